@@ -27,10 +27,12 @@ else()
   set(QS_XMLLITE_LIB ${QS_XMLLITE_IMPLIB})
 endif()
 
-# Every Win32 service and window except the entry point.
-file(GLOB QS_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+# Every Win32 service adapter and window except the entry point.
+file(GLOB QS_WIN32_SOURCES CONFIGURE_DEPENDS
+  src/platform/win32/*.cpp src/ui/win32/*.cpp src/app/win32/*.cpp)
 list(FILTER QS_WIN32_SOURCES EXCLUDE REGEX "/winmain\\.cpp$")
 add_library(qs_win32 STATIC ${QS_WIN32_SOURCES})
+target_include_directories(qs_win32 PUBLIC resources)
 target_compile_definitions(qs_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_link_libraries(qs_win32 PUBLIC qs_core ${QS_XMLLITE_LIB}
   user32 gdi32 shell32 shlwapi comctl32 comdlg32 advapi32 ole32 uxtheme)
@@ -39,9 +41,9 @@ if(NOT MSVC)
 endif()
 
 # The services and their tests build without the entry point.
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/platform/win32/winmain.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/win32/winmain.cpp)
   file(GLOB QS_RESOURCE_FILES CONFIGURE_DEPENDS resources/*.rc)
-  add_executable(quipstream WIN32 src/platform/win32/winmain.cpp ${QS_RESOURCE_FILES})
+  add_executable(quipstream WIN32 src/app/win32/winmain.cpp ${QS_RESOURCE_FILES})
   target_link_libraries(quipstream PRIVATE qs_win32)
   target_link_options(quipstream PRIVATE ${QS_STATIC_RUNTIME} ${QS_UNICODE_ENTRY})
 endif()

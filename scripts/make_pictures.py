@@ -28,7 +28,7 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RESOURCES = os.path.join(ROOT, "resources")
 
-# Must match the cell order in src/platform/win32/win32_pictures.h.
+# Must match the cell order in src/platform/win32/pictures.h.
 PICTURES = ["folder", "clipboard", "add", "edit", "delete", "move_up", "move_down"]
 STRIP_SIZES = [16, 20, 24, 32]
 ICON_SIZES = [16, 20, 24, 32, 48, 256]

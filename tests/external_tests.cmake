@@ -8,11 +8,13 @@
 
 find_program(QS_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(QS_PYTHON3 NAMES python3)
-set(QS_WINE_HARNESS ${CMAKE_SOURCE_DIR}/tests/wine)
+# The harness is the package tests/e2e/harness; its tools run as modules
+# from tests/e2e.
+set(QS_E2E_DIR ${CMAKE_SOURCE_DIR}/tests/e2e)
 
 # The tests' own Settings.xml writer, checked against the format's examples.
 add_test(NAME e2e.harness.settings_xml
-  COMMAND ${QS_PYTHON3} ${QS_WINE_HARNESS}/test_settings_xml.py)
+  COMMAND ${QS_PYTHON3} -m harness.test_settings_xml WORKING_DIRECTORY ${QS_E2E_DIR})
 set_tests_properties(e2e.harness.settings_xml PROPERTIES LABELS e2e TIMEOUT 60)
 
 if(QS_WINDOWS_BUILD_DIR)
@@ -22,7 +24,8 @@ if(QS_WINDOWS_BUILD_DIR)
   # One template prefix per build folder, kept while Wine stays the same;
   # every session copies it.
   add_test(NAME e2e.wine_template
-    COMMAND ${QS_PYTHON3} ${QS_WINE_HARNESS}/qswine.py make-template ${QS_WINE_TEMPLATE})
+    COMMAND ${QS_PYTHON3} -m harness.qswine make-template ${QS_WINE_TEMPLATE}
+    WORKING_DIRECTORY ${QS_E2E_DIR})
   set_tests_properties(e2e.wine_template PROPERTIES
     FIXTURES_SETUP qs_wine_template RESOURCE_LOCK qs_wine LABELS "e2e;wine" TIMEOUT 300)
 
@@ -58,9 +61,10 @@ if(QS_WINDOWS_BUILD_DIR)
 
   # The Win32 adapter tests, in a Wine session of their own.
   add_test(NAME win32.adapter_tests
-    COMMAND ${QS_PYTHON3} ${QS_WINE_HARNESS}/run_in_wine.py --timeout 240
+    COMMAND ${QS_PYTHON3} -m harness.run_in_wine --timeout 240
             --template ${QS_WINE_TEMPLATE} --fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures
-            ${QS_WINDOWS_BUILD_DIR}/quipstream_win32_tests.exe)
+            ${QS_WINDOWS_BUILD_DIR}/quipstream_win32_tests.exe
+    WORKING_DIRECTORY ${QS_E2E_DIR})
   set_tests_properties(win32.adapter_tests PROPERTIES ${QS_WINE_TEST_PROPERTIES}
     LABELS "win32;wine" TIMEOUT 300
     REQUIRED_FILES ${QS_WINDOWS_BUILD_DIR}/quipstream_win32_tests.exe

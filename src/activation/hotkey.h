@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/hotkey.h"
+#include "platform/hotkey_port.h"
 
 namespace qs {
 

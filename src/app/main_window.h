@@ -12,20 +12,11 @@
 #include "model/entry_model.h"
 #include "platform/platform.h"
 #include "platform/popup_menu.h"
+#include "ui/settings_view_hook.h"
 
 namespace qs {
 
 enum class MouseButton { Left, Right, Middle };
-
-// Hooks for the settings window: the core tells it when to show the model
-// again. The default does nothing (no settings window yet, or a test).
-class SettingsViewHook {
- public:
-  virtual ~SettingsViewHook() = default;
-  virtual void ModelReloaded() {}
-  virtual void ResetCommandStates() {}  // ListView1Click with no row selected
-  virtual void FocusHotkeyField() {}
-};
 
 class MainWindow {
  public:

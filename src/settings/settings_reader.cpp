@@ -9,7 +9,7 @@
 #include "model/cp1251.h"
 #include "model/handler_error.h"
 #include "model/trim.h"
-#include "settings/ascii_case.h"
+#include "model/ascii_case.h"
 #include "settings/field_codec.h"
 #include "settings/settings_file.h"
 

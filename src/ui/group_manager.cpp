@@ -18,11 +18,13 @@ constexpr char32_t kEsc = 27;
 }  // namespace
 
 GroupManager::GroupManager(EntryModel& model, GroupManagerView& view, GroupBox& editorGroups,
-                           DialogPort& dialogs, const ListSelection& settingsList)
+                           DialogPort& dialogs, InputBoxPort& inputBox,
+                           const ListSelection& settingsList)
     : model_(model),
       view_(view),
       editorGroups_(editorGroups),
       dialogs_(dialogs),
+      inputBox_(inputBox),
       settingsList_(settingsList) {}
 
 void GroupManager::ShowModal() { view_.ShowModal(); }
@@ -56,7 +58,8 @@ std::string GroupManager::SelectedGroup() const {
 // accepted.
 std::optional<std::string> GroupManager::AskName(std::string_view caption,
                                                  std::string_view initial) {
-  const auto typed = dialogs_.InputBoxUtf8(caption, "Название группы"_cp1251, initial);
+  const auto typed =
+      inputBox_.AskText(Cp1251ToUtf8(caption), "Название группы", Cp1251ToUtf8(initial));
   if (!typed) return std::nullopt;
   auto name = AcceptTypedText(*typed, dialogs_);
   if (!name) return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "model/entry_model.h"
 #include "platform/dialogs.h"
+#include "platform/input_box.h"
 #include "ui/group_box.h"
 #include "ui/group_manager_view.h"
 #include "ui/list_selection.h"
@@ -18,7 +19,7 @@ namespace qs {
 class GroupManager {
  public:
   GroupManager(EntryModel& model, GroupManagerView& view, GroupBox& editorGroups,
-               DialogPort& dialogs, const ListSelection& settingsList);
+               DialogPort& dialogs, InputBoxPort& inputBox, const ListSelection& settingsList);
 
   void ShowModal();  // the editor's "+" button
   void FormShow();
@@ -44,6 +45,7 @@ class GroupManager {
   GroupManagerView& view_;
   GroupBox& editorGroups_;
   DialogPort& dialogs_;
+  InputBoxPort& inputBox_;
   const ListSelection& settingsList_;
 };
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <optional>
 
-#include "app/main_window.h"
 #include "model/entry_model.h"
 #include "platform/dialogs.h"
 #include "ui/entry_editor.h"
 #include "ui/settings_view.h"
+#include "ui/settings_view_hook.h"
 
 namespace qs {
 

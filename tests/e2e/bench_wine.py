@@ -31,10 +31,9 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from qswine import (WineSession, _wine_version, default_template, make_template,  # noqa: E402
+from harness import (WineSession, _wine_version, default_template, make_template,
                     wait_for)
-from settings_xml import Entry, Settings  # noqa: E402
+from harness import Entry, Settings
 
 TYPING_TIMER_MS = 100  # the program's deliberate wait between the pick and the first character
 

@@ -13,9 +13,8 @@ import sys
 import time
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from qswine import WineSession, log, run_tests, wait_for  # noqa: E402
-from settings_xml import Entry, Settings, trim  # noqa: E402
+from harness import WineSession, log, run_tests, wait_for
+from harness import Entry, Settings, trim
 
 TITLE = "Quipstream"
 START_TIMEOUT = 30

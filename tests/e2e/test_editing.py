@@ -13,10 +13,9 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from qswine import WineSession, WaitTimeout, hold_for, run_tests, wait_for  # noqa: E402
-from settings_xml import Entry, Settings  # noqa: E402
-from editing import (WinRead, drag, keys_to, paste, read_settings,  # noqa: E402
+from harness import WineSession, WaitTimeout, hold_for, run_tests, wait_for
+from harness import Entry, Settings
+from harness import (WinRead, drag, keys_to, paste, read_settings,
                      type_latin, x_window, x_window_picture)
 
 TITLE = "Quipstream"

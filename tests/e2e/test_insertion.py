@@ -14,9 +14,8 @@ import random
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from qswine import WineSession, hold_for, log, run_tests, wait_for  # noqa: E402
-from settings_xml import Entry, Settings, trim  # noqa: E402
+from harness import WineSession, hold_for, log, run_tests, wait_for
+from harness import Entry, Settings, trim
 
 TITLE = "Quipstream"
 START_TIMEOUT = 30

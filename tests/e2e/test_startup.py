@@ -11,9 +11,8 @@ import functools
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from qswine import WineSession, hold_for, log, run_tests, wait_for  # noqa: E402
-from settings_xml import Entry, Settings  # noqa: E402
+from harness import WineSession, hold_for, log, run_tests, wait_for
+from harness import Entry, Settings
 
 TITLE = "Quipstream"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"

@@ -125,21 +125,14 @@ bool FakeDialogs::Confirm(std::string_view text, std::string_view caption) {
   confirmAnswers.pop_front();
   return answer;
 }
-std::optional<std::string> FakeDialogs::InputBox(std::string_view caption, std::string_view prompt,
+std::optional<std::string> FakeInputBox::AskText(std::string_view caption,
+                                                 std::string_view prompt,
                                                  std::string_view initial) {
-  log_.push_back("Input " + U(caption) + " / " + U(prompt) + " / " + U(initial));
-  if (inputAnswers.empty()) return std::nullopt;
-  auto answer = inputAnswers.front();
-  inputAnswers.pop_front();
-  return answer;
-}
-std::optional<std::string> FakeDialogs::InputBoxUtf8(std::string_view caption,
-                                                     std::string_view prompt,
-                                                     std::string_view initial) {
-  log_.push_back("Input " + U(caption) + " / " + U(prompt) + " / " + U(initial));
-  if (inputAnswersUtf8.empty()) return std::nullopt;
-  auto answer = inputAnswersUtf8.front();
-  inputAnswersUtf8.pop_front();
+  log_.push_back("Input " + std::string(caption) + " / " + std::string(prompt) + " / " +
+                 std::string(initial));
+  if (answers.empty()) return std::nullopt;
+  auto answer = answers.front();
+  answers.pop_front();
   return answer;
 }
 

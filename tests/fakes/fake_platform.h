@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_box.h"
 #include "platform/platform.h"
 #include "platform/pugixml/pugixml_reader.h"
 
@@ -126,16 +127,22 @@ class FakeDialogs : public DialogPort {
   void ShowMessage(std::string_view text) override;
   void ShowError(std::string_view text) override;
   bool Confirm(std::string_view text, std::string_view caption) override;
-  std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
-                                      std::string_view initial) override;
-  std::optional<std::string> InputBoxUtf8(std::string_view caption, std::string_view prompt,
-                                          std::string_view initial) override;
 
   std::vector<std::string> messages;  // plain and error texts, in order
   std::deque<bool> confirmAnswers;    // default Yes when empty
-  std::deque<std::optional<std::string>> inputAnswers;  // default cancel when empty
-  // Answers of InputBoxUtf8, in UTF-8; default cancel when empty.
-  std::deque<std::optional<std::string>> inputAnswersUtf8;
+
+ private:
+  EventLog& log_;
+};
+
+class FakeInputBox : public InputBoxPort {
+ public:
+  explicit FakeInputBox(EventLog& log) : log_(log) {}
+  std::optional<std::string> AskText(std::string_view caption, std::string_view prompt,
+                                     std::string_view initial) override;
+
+  // The typed texts, in UTF-8; cancel when none is left.
+  std::deque<std::optional<std::string>> answers;
 
  private:
   EventLog& log_;

@@ -1,5 +1,5 @@
 // The clipboard as the poll and the number tags read it.
-#include "platform/win32/win32_clipboard.h"
+#include "platform/win32/clipboard.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Message boxes and the input box, answered by a timer of the test while
 // their modal loop runs.
-#include "platform/win32/win32_dialogs.h"
+#include "platform/win32/dialogs.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/cp1251.h"
-#include "platform/win32/win32_input_box.h"
+#include "ui/win32/input_box.h"
 #include "win32/test_environment.h"
 
 namespace qs::win32 {
@@ -69,6 +69,7 @@ class Win32DialogsTest : public testing::Test {
  protected:
   test::ProbeWindow owner;
   Win32Dialogs dialogs{[this] { return reinterpret_cast<WindowHandle>(owner.hwnd()); }};
+  InputBox inputBox{[this] { return reinterpret_cast<WindowHandle>(owner.hwnd()); }};
 };
 
 TEST_F(Win32DialogsTest, MessageAndErrorShowTheTextUnderTheProgramsTitle) {
@@ -127,23 +128,13 @@ TEST_F(Win32DialogsTest, InputBoxStartsSelectedAndReturnsTheEditedText) {
         EXPECT_EQ(to, 6u);
         EXPECT_EQ(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 255);
         EXPECT_EQ(::GetWindow(box, GW_OWNER), owner.hwnd());
-        // Typed over the selection; one character has no Windows-1251 byte.
+        // Typed over the selection; one character has no Windows-1251 byte
+        // and still comes back whole.
         ::SetWindowTextW(edit, L"\u041D\u043E\u0432\u0430\u044F \u20AC \u4E2D");
         PressKey(box, VK_RETURN);
       },
-      [&] { result = dialogs.InputBox("Группа"_cp1251, "Новое имя:"_cp1251, "Старое"_cp1251); });
-  EXPECT_EQ(result, std::string("Новая € ?"_cp1251));
-}
-
-TEST_F(Win32DialogsTest, InputBoxUtf8KeepsWhatCp1251CannotHold) {
-  std::optional<std::string> result;
-  WhenDialogShown(
-      [](HWND box) {
-        ::SetWindowTextW(::GetDlgItem(box, kInputBoxEditId), L"\u041D\u043E\u0432\u0430\u044F \u4E2D");
-        PressKey(box, VK_RETURN);
-      },
-      [&] { result = dialogs.InputBoxUtf8("Группа"_cp1251, "Имя:"_cp1251, ""); });
-  EXPECT_EQ(result, "Новая 中");
+      [&] { result = inputBox.AskText("Группа", "Новое имя:", "Старое"); });
+  EXPECT_EQ(result, "Новая € 中");
 }
 
 TEST_F(Win32DialogsTest, InputBoxCancelledByEscOrCloseGivesNothing) {
@@ -154,7 +145,7 @@ TEST_F(Win32DialogsTest, InputBoxCancelledByEscOrCloseGivesNothing) {
   };
   for (const auto& answer : answers) {
     std::optional<std::string> result = "not asked";
-    WhenDialogShown(answer, [&] { result = dialogs.InputBox("Группа"_cp1251, "Имя:"_cp1251, "x"); });
+    WhenDialogShown(answer, [&] { result = inputBox.AskText("Группа", "Имя:", "x"); });
     EXPECT_EQ(result, std::nullopt);
   }
 }
@@ -171,7 +162,7 @@ TEST_F(Win32DialogsTest, InputBoxGrowsForALongPrompt) {
         EXPECT_GE(edit.top, prompt.bottom) << "the field must stay below the prompt";
         PressKey(box, VK_ESCAPE);
       },
-      [&] { dialogs.InputBox("Q", longPrompt, ""); });
+      [&] { inputBox.AskText("Q", longPrompt, ""); });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The entry editor's window under its logic: the sorted group box, and the
 // keys of the inserted-text field as Windows and Wine deliver them.
-#include "platform/win32/win32_editor_window.h"
+#include "ui/win32/entry_editor_window.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/entry_model.h"
-#include "platform/win32/win32_groups_window.h"
+#include "ui/win32/group_manager_window.h"
 #include "ui/entry_editor.h"
 #include "ui/group_manager.h"
 #include "ui/tag_buttons.h"
@@ -24,11 +24,15 @@ class SilentDialogs : public DialogPort {
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
   void ShowError(std::string_view text) override { messages.emplace_back(text); }
   bool Confirm(std::string_view, std::string_view) override { return false; }
-  std::optional<std::string> InputBox(std::string_view, std::string_view,
-                                      std::string_view) override {
+  std::vector<std::string> messages;
+};
+
+class CancelledInputBox : public InputBoxPort {
+ public:
+  std::optional<std::string> AskText(std::string_view, std::string_view,
+                                     std::string_view) override {
     return std::nullopt;
   }
-  std::vector<std::string> messages;
 };
 
 class NoSelection : public ListSelection {
@@ -74,12 +78,13 @@ class EditorWindowTest : public testing::Test {
   EditorWindowTest() { window.Attach(editor); }
 
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  Win32EditorWindow window{instance, nullptr};
-  Win32GroupsWindow groupsWindow{instance, window.hwnd(), nullptr};
+  EntryEditorWindow window{instance, nullptr};
+  GroupManagerWindow groupsWindow{instance, window.hwnd(), nullptr};
   EntryModel model;
   SilentDialogs dialogs;
+  CancelledInputBox inputBox;
   NoSelection noSelection;
-  GroupManager groups{model, groupsWindow, window, dialogs, noSelection};
+  GroupManager groups{model, groupsWindow, window, dialogs, inputBox, noSelection};
   EntryEditor editor{model, window, dialogs, noSelection, groups};
   HWND insertedField = MultiLineField(window.hwnd());
 };

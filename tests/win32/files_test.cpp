@@ -1,5 +1,5 @@
 // Files: the settings file must survive any failed save, byte for byte.
-#include "platform/win32/win32_files.h"
+#include "platform/win32/files.h"
 
 #include <windows.h>
 #undef CopyFile  // windows.h would rename FilePort::CopyFile here

@@ -1,5 +1,5 @@
 // The hotkey field's word and the program's shortcut value, both ways.
-#include "platform/win32/win32_hotkey_field.h"
+#include "ui/win32/hotkey_field.h"
 
 #include <commctrl.h>
 #include <windows.h>

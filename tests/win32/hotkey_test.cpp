@@ -1,5 +1,5 @@
 // The hotkey on a window that the service finds only when it needs it.
-#include "platform/win32/win32_hotkey.h"
+#include "platform/win32/hotkey.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Characters posted to a window of our own, and the message pump.
-#include "platform/win32/win32_input.h"
+#include "platform/win32/input.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The single-instance mutex: existing while any holder lives, and only then.
-#include "platform/win32/win32_mutex.h"
+#include "platform/win32/mutex.h"
 
 #include <windows.h>
 

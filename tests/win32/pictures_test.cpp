@@ -1,6 +1,6 @@
 // The picture strips: one cell cut out whichever way the rows are stored,
 // damaged data refused, and the alpha made ready for menus.
-#include "platform/win32/win32_pictures.h"
+#include "platform/win32/pictures.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The snippet menu's tree rendered into HMENUs: captions, separators,
 // submenus, pictures, and command ids that lead back to the tags.
-#include "platform/win32/win32_popup_menu.h"
+#include "platform/win32/popup_menu.h"
 
 #include <windows.h>
 

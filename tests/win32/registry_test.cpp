@@ -1,5 +1,5 @@
 // The registry under a scratch key of HKCU, removed before and after.
-#include "platform/win32/win32_registry.h"
+#include "platform/win32/registry.h"
 
 #include <windows.h>
 

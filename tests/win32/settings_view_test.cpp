@@ -1,6 +1,6 @@
 // The settings window's view over its real controls: rows, selection,
 // options, command states, and where a dragged row would land.
-#include "platform/win32/win32_settings_view.h"
+#include "ui/win32/settings_window_view.h"
 
 #include <commctrl.h>
 #include <windows.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_main_window.h"
-#include "platform/win32/win32_view_layout.h"
+#include "app/win32/main_window_shell.h"
+#include "ui/win32/layout.h"
 
 namespace qs::win32 {
 namespace {
@@ -57,8 +57,8 @@ std::vector<ListRow> FourRows() {
 
 class SettingsViewTest : public testing::Test {
  protected:
-  Win32MainWindow window{::GetModuleHandleW(nullptr)};
-  Win32SettingsView& view = window.settingsView();
+  MainWindowShell window{::GetModuleHandleW(nullptr)};
+  SettingsWindowView& view = window.settingsView();
   HWND list = ChildOfClass(window.hwnd(), WC_LISTVIEWW);
 };
 

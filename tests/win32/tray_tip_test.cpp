@@ -1,5 +1,5 @@
 // The tray hint cut to the 127 characters the notification area holds.
-#include "platform/win32/win32_tray.h"
+#include "platform/win32/tray.h"
 
 #include <gtest/gtest.h>
 

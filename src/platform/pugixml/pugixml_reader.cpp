@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/cp1251.h"
-#include "settings/xml_declaration.h"
+#include "platform/xml_declaration.h"
 
 namespace qs {
 

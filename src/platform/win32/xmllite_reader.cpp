@@ -16,7 +16,7 @@
 #include "platform/win32/handle_types.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/xmllite_errors.h"
-#include "settings/xml_declaration.h"
+#include "platform/xml_declaration.h"
 
 namespace qs::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/xml_declaration.h"
+#include "platform/xml_declaration.h"
 
 #include <gtest/gtest.h>
 

@@ -60,7 +60,7 @@ TEST_F(GroupManagerTest, AddChecksTheNameAndSelectsItInTheEditor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer.value_or("(cancel)"));
     Open({"Работа", "Дом"});
-    dialogs.inputAnswersUtf8 = {c.answer};
+    inputBox.answers = {c.answer};
     groups.Add_type_buttonClick();
     EXPECT_EQ(log.front(), "Input Добавление группы / Название группы / ");
     EXPECT_EQ(Messages(), c.message ? Texts{c.message} : Texts{});
@@ -73,12 +73,12 @@ TEST_F(GroupManagerTest, AddChecksTheNameAndSelectsItInTheEditor) {
 
 TEST_F(GroupManagerTest, TheEditorsBoxSortsTheNewGroupIn) {
   Open({"Работа", "Дом"});
-  dialogs.inputAnswersUtf8 = {"Ёлка"};
+  inputBox.answers = {"Ёлка"};
   groups.Add_type_buttonClick();
   EXPECT_EQ(editorView.groupItems, (Texts{"Без группы", "Дом", "Ёлка", "Работа"}));
   EXPECT_EQ(editorView.SelectedGroupText(), "Ёлка");
 
-  dialogs.inputAnswersUtf8 = {"Без группы"};
+  inputBox.answers = {"Без группы"};
   groups.Add_type_buttonClick();
   EXPECT_EQ(editorView.groupItems, (Texts{"Без группы", "Без группы", "Дом", "Ёлка", "Работа"}));
 }
@@ -121,7 +121,7 @@ TEST_F(GroupManagerTest, RenameChecksTheNameAndKeepsTheEditorsSelection) {
     Open({"Работа", "Дом"});
     ASSERT_TRUE(SelectGroupItem(editorView, c.boxSelectedBefore));
     groupView.selectedRow = 0;
-    dialogs.inputAnswersUtf8 = {c.answer};
+    inputBox.answers = {c.answer};
     groups.Edit_type_buttonClick();
     EXPECT_EQ(log.front(), "Input Изменение группы / Название группы / Работа");
     EXPECT_EQ(Messages(), c.message ? Texts{c.message} : Texts{});
@@ -135,7 +135,7 @@ TEST_F(GroupManagerTest, RenameChangesEveryEqualLineButNoEntry) {
   Open({"Работа", "Дом", "Работа"});
   model.AppendEntry("A", "a", Utf8ToCp1251("Работа"));
   groupView.selectedRow = 2;
-  dialogs.inputAnswersUtf8 = {"Проекты"};
+  inputBox.answers = {"Проекты"};
   groups.Edit_type_buttonClick();
   EXPECT_EQ(UserGroups(), (Texts{"Проекты", "Дом", "Проекты"}));
   EXPECT_EQ(model.Row(0).group, Utf8ToCp1251("Работа"));
@@ -144,7 +144,7 @@ TEST_F(GroupManagerTest, RenameChangesEveryEqualLineButNoEntry) {
 
 TEST_F(GroupManagerTest, RenameRefusesCharactersOutsideWindows1251) {
   Open({"Работа"});
-  dialogs.inputAnswersUtf8 = {"Работаā"};
+  inputBox.answers = {"Работаā"};
   groups.Edit_type_buttonClick();
   EXPECT_EQ(Messages(), Texts{Cp1251ToUtf8(OutsideCp1251Message(U'ā'))});
   EXPECT_EQ(UserGroups(), Texts{"Работа"});

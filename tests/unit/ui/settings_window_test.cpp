@@ -310,7 +310,8 @@ TEST(SettingsWindowHook, FollowsTheMainWindowsReloadsAndSaveChecks) {
   FakeSettingsView listView;
   FakeEntryEditorView editorView;
   FakeGroupManagerView groupView;
-  GroupManager groups(app.model(), groupView, editorView, fake.dialogs, listView);
+  FakeInputBox inputBox(fake.log);
+  GroupManager groups(app.model(), groupView, editorView, fake.dialogs, inputBox, listView);
   EntryEditor editor(app.model(), editorView, fake.dialogs, listView, groups);
   SettingsWindow settings(app.model(), listView, fake.dialogs, editor, [&] { app.BitBtn2Click(); });
   app.SetSettingsView(&settings);

@@ -61,11 +61,12 @@ class UiTest : public ::testing::Test {
 
   EventLog log;
   FakeDialogs dialogs{log};
+  FakeInputBox inputBox{log};
   EntryModel model;
   FakeSettingsView listView;
   FakeEntryEditorView editorView;
   FakeGroupManagerView groupView;
-  GroupManager groups{model, groupView, editorView, dialogs, listView};
+  GroupManager groups{model, groupView, editorView, dialogs, inputBox, listView};
   EntryEditor editor{model, editorView, dialogs, listView, groups};
   int reloads = 0;
   SettingsWindow settings{model, listView, dialogs, editor, [this] { ++reloads; }};
