@@ -3,10 +3,13 @@
 // decoder of its own. Output is UTF-8, one line per item, fields separated
 // by tabs:
 //   entry<TAB>menu text<TAB>inserted text<TAB>group
+//   abbr<TAB>row<TAB>abbreviation   (after the entries; only rows that have one)
 //   group<TAB>name            (every line of the group list, "Без группы" first)
 //   hot<TAB>shortcut value    (decimal)
 //   auto<TAB>0|1
 //   buff<TAB>0|1
+//   emulate<TAB>programs      (only when set)
+//   hotsearch<TAB>shortcut value
 // In texts a backslash, CR, LF and Tab are written as \\, \r, \n and \t.
 // A file the program could not load ends the tool with exit code 1 and the
 // reason on stderr.
@@ -78,11 +81,17 @@ int main(int argc, char** argv) {
     out << "entry\t" << Escaped(row.shorttext) << '\t' << Escaped(row.longtext) << '\t'
         << Escaped(row.group.value_or("")) << '\n';
   }
+  for (std::size_t i = 0; i < model.RowCount(); ++i) {
+    const std::string& abbreviation = model.Row(i).abbreviation;
+    if (!abbreviation.empty()) out << "abbr\t" << i << '\t' << Escaped(abbreviation) << '\n';
+  }
   for (const std::string& group : model.Groups()) out << "group\t" << Escaped(group) << '\n';
   const qs::Options& options = model.options();
   out << "hot\t" << options.hotkey << '\n'
       << "auto\t" << (options.autostart ? 1 : 0) << '\n'
       << "buff\t" << (options.monitorClipboard ? 1 : 0) << '\n';
+  if (!options.emulateIn.empty()) out << "emulate\t" << Escaped(options.emulateIn) << '\n';
+  out << "hotsearch\t" << options.searchHotkey << '\n';
   std::cout << out.str();
   return std::cout.flush() ? 0 : 1;
 }

@@ -131,6 +131,9 @@ consteval std::string_view operator""_cp1251() {
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
+// Appends the UTF-8 bytes of one Unicode scalar value.
+void AppendUtf8(std::string& out, char32_t character);
+
 // The Unicode code point of one Windows-1251 byte.
 constexpr char32_t Cp1251CodePoint(unsigned char b) {
   return b < 0x80 ? char32_t{b} : cp1251_detail::kHighHalf[b - 0x80];

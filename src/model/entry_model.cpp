@@ -10,8 +10,10 @@ std::string_view NoGroupName() { return "Без группы"_cp1251; }
 
 EntryModel::EntryModel() { ResetGroups(); }
 
-void EntryModel::AppendEntry(std::string shorttext, std::string longtext, std::string group) {
-  rows_.push_back({std::move(shorttext), std::move(longtext), std::move(group)});
+void EntryModel::AppendEntry(std::string shorttext, std::string longtext, std::string group,
+                             std::string abbreviation) {
+  rows_.push_back(
+      {std::move(shorttext), std::move(longtext), std::move(group), std::move(abbreviation)});
 }
 
 void EntryModel::AppendHistoryRow(std::string cutText, std::string wholeText) {
@@ -19,9 +21,9 @@ void EntryModel::AppendHistoryRow(std::string cutText, std::string wholeText) {
 }
 
 bool EntryModel::ReplaceEntry(std::size_t i, std::string shorttext, std::string longtext,
-                              std::string group) {
+                              std::string group, std::string abbreviation) {
   if (i >= rows_.size()) return false;
-  rows_[i] = {std::move(shorttext), std::move(longtext), std::move(group)};
+  rows_[i] = {std::move(shorttext), std::move(longtext), std::move(group), std::move(abbreviation)};
   return true;
 }
 

@@ -18,6 +18,7 @@ struct TextEntry {
   std::string shorttext;             // menu text
   std::string longtext;              // inserted text, may hold CR LF and tags
   std::optional<std::string> group;  // group name; none for a history row
+  std::string abbreviation;          // typed in any program to expand the entry; may be empty
 
   bool IsHistoryRow() const { return !group.has_value(); }
   friend bool operator==(const TextEntry&, const TextEntry&) = default;
@@ -27,6 +28,10 @@ struct Options {
   std::uint16_t hotkey = 0;      // shortcut value: vk | 0x2000 Shift | 0x4000 Ctrl | 0x8000 Alt
   bool autostart = false;        // "Запуск программы при загрузке Windows"
   bool monitorClipboard = false; // "Отслеживать системный буфер обмена"
+  // Programs (executable names separated by ";") that are typed into by
+  // keyboard emulation rather than posted characters; may be empty.
+  std::string emulateIn;
+  std::uint16_t searchHotkey = 0;  // the search window's shortcut value, 0 for none
   friend bool operator==(const Options&, const Options&) = default;
 };
 
@@ -39,10 +44,12 @@ class EntryModel {
   const TextEntry& Row(std::size_t i) const { return rows_.at(i); }
   const std::vector<TextEntry>& Rows() const { return rows_; }
   void ClearEntries() { rows_.clear(); }
-  void AppendEntry(std::string shorttext, std::string longtext, std::string group);
+  void AppendEntry(std::string shorttext, std::string longtext, std::string group,
+                   std::string abbreviation = {});
   void AppendHistoryRow(std::string cutText, std::string wholeText);
   // Replaces the three fields of row i; false when there is no such row.
-  bool ReplaceEntry(std::size_t i, std::string shorttext, std::string longtext, std::string group);
+  bool ReplaceEntry(std::size_t i, std::string shorttext, std::string longtext, std::string group,
+                    std::string abbreviation = {});
   bool DeleteEntry(std::size_t i);
   // Swaps two rows; false (and nothing changes) when either index is outside the list.
   bool ExchangeRows(long long i, long long j);

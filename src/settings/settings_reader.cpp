@@ -91,7 +91,9 @@ void ReadSettingsTree(const XmlNode& root, EntryModel& model) {
   for (const XmlNode& e : texts.children) {
     std::string shorttext = Field(e, "shorttext", scratch);
     std::string longtext = Field(e, "longtext", scratch);
-    model.AppendEntry(std::move(shorttext), std::move(longtext), Field(e, "group", scratch));
+    std::string group = Field(e, "group", scratch);
+    model.AppendEntry(std::move(shorttext), std::move(longtext), std::move(group),
+                      Field(e, "abbr", scratch));
   }
   for (const XmlNode& g : groups.children) model.AppendGroup(Field(g, "namegroup", scratch));
 
@@ -99,6 +101,8 @@ void ReadSettingsTree(const XmlNode& root, EntryModel& model) {
   options.hotkey = HotkeyValue(ValueOf(keyword, "hot", scratch));
   options.autostart = ValueOf(keyword, "auto", scratch) == "True";
   options.monitorClipboard = ValueOf(keyword, "buff", scratch) == "True";
+  options.emulateIn = Field(keyword, "emulate", scratch);
+  options.searchHotkey = HotkeyValue(ValueOf(keyword, "hotsearch", scratch));
 }
 
 }  // namespace qs

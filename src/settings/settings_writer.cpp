@@ -2,6 +2,11 @@
 // in use: no XML declaration, no indentation, empty elements self-closed,
 // CR LF at the end. Every value is ASCII (base64, digits, True
 // or False), so nothing needs escaping.
+//
+// Later additions (an entry's abbreviation, the emulation list, the search
+// hotkey) are extra elements after the ones that were always there, written
+// only when they hold something: readers that look fields up by name pass
+// over them, and a file that uses none of them stays as it always was.
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -103,6 +108,16 @@ void PrefetchTexts(const TextEntry& row) {
   if (row.group) PrefetchText(*row.group);
 }
 
+std::string_view DecimalText(std::uint16_t value, char (&buffer)[8]) {
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+// The length of an optional element: nothing at all when it is left out.
+std::size_t OptionalElementLength(std::string_view name, std::size_t valueLength) {
+  return valueLength == 0 ? 0 : ElementLength(name, valueLength);
+}
+
 // Room for the whole document, so that it is built in one allocation. The
 // fields are counted untrimmed: trimming would read every text once more
 // just to size the buffer, and it only ever makes a field shorter.
@@ -116,6 +131,7 @@ std::size_t DocumentCapacity(const EntryModel& model, std::size_t optionsLength)
     for (std::size_t f = 0; f < 3; ++f) {
       fields += ElementLength(kTextFields[f], EncodedFieldLength(lengths[f]));
     }
+    fields += OptionalElementLength("abbr", EncodedFieldLength(row.abbreviation.size()));
     texts += ElementLength("text", fields);
   }
   n += ElementLength("Texts", texts);
@@ -133,16 +149,21 @@ std::size_t DocumentCapacity(const EntryModel& model, std::size_t optionsLength)
 std::string WriteSettingsXml(const EntryModel& model) {
   const Options& options = model.options();
   char hotText[8];
-  const auto hotEnd = std::to_chars(hotText, hotText + sizeof hotText, options.hotkey).ptr;
-  const std::string_view hot(hotText, static_cast<std::size_t>(hotEnd - hotText));
+  const std::string_view hot = DecimalText(options.hotkey, hotText);
   const std::string_view autostart = options.autostart ? "True" : "False";
   const std::string_view buff = options.monitorClipboard ? "True" : "False";
-  const std::size_t optionsLength = ElementLength("hot", hot.size()) +
-                                    ElementLength("auto", autostart.size()) +
-                                    ElementLength("buff", buff.size());
+  const std::string_view emulate = TrimView(options.emulateIn);
+  char searchText[8];
+  const std::string_view search =
+      options.searchHotkey != 0 ? DecimalText(options.searchHotkey, searchText) : "";
+  const std::size_t optionsLength =
+      ElementLength("hot", hot.size()) + ElementLength("auto", autostart.size()) +
+      ElementLength("buff", buff.size()) +
+      OptionalElementLength("emulate", EncodedFieldLength(emulate.size())) +
+      OptionalElementLength("hotsearch", search.size());
 
   DocumentBuilder doc(DocumentCapacity(model, optionsLength),
-                      3 * model.RowCount() + model.GroupCount());
+                      4 * model.RowCount() + model.GroupCount() + 1);
   doc.Open("Config");
 
   // History rows have no group and are never saved.
@@ -158,6 +179,9 @@ std::string WriteSettingsXml(const EntryModel& model) {
     doc.EncodedElement("shorttext", TrimView(row.shorttext));
     doc.EncodedElement("longtext", TrimView(row.longtext));
     doc.EncodedElement("group", TrimView(*row.group));
+    if (const std::string_view abbr = TrimView(row.abbreviation); !abbr.empty()) {
+      doc.EncodedElement("abbr", abbr);
+    }
     doc.Close("text");
   }
   anyEntry ? doc.Close("Texts") : doc.Empty("Texts");
@@ -179,6 +203,8 @@ std::string WriteSettingsXml(const EntryModel& model) {
   doc.Element("hot", hot);
   doc.Element("auto", autostart);
   doc.Element("buff", buff);
+  if (!emulate.empty()) doc.EncodedElement("emulate", emulate);
+  if (!search.empty()) doc.Element("hotsearch", search);
   doc.Close("keyword");
   doc.Close("Config");
   doc.Raw("\r\n");

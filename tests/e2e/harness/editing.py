@@ -60,20 +60,24 @@ def _unescape(field):
 
 def read_settings(path):
     """What the program reads from a Settings.xml: entries as (menu text,
-    inserted text, group), the group list ("Без группы" first) and the
-    options. Fails with the reader's message when the program could not
-    load the file."""
+    inserted text, group), their abbreviations by row index, the group list
+    ("Без группы" first) and the options. Fails with the reader's message
+    when the program could not load the file."""
     result = subprocess.run([settings_dump_tool(), path], capture_output=True, timeout=30)
     if result.returncode != 0:
         raise AssertionError(f"the program's reader refuses {path}: "
                              f"{result.stderr.decode('utf-8', 'replace').strip()}")
-    model = {"entries": [], "groups": []}
+    model = {"entries": [], "groups": [], "abbreviations": {}, "emulate": ""}
     for line in result.stdout.decode("utf-8").splitlines():
         kind, *fields = [_unescape(f) for f in line.split("\t")]
         if kind == "entry":
             model["entries"].append(tuple(fields))
         elif kind == "group":
             model["groups"].append(fields[0])
+        elif kind == "abbr":
+            model["abbreviations"][int(fields[0])] = fields[1]
+        elif kind == "emulate":
+            model["emulate"] = fields[0]
         else:
             model[kind] = int(fields[0])
     return model

@@ -67,6 +67,7 @@ class Entry:
     shorttext: str
     longtext: str
     group: str = DEFAULT_GROUP
+    abbr: str = ""
 
 
 @dataclass
@@ -76,6 +77,8 @@ class Settings:
     hot: int = 0xC04B  # Ctrl+Alt+K
     auto: bool = False
     buff: bool = False
+    emulate: str = ""    # executable names separated by ";"
+    hotsearch: int = 0   # the search window's hotkey, 0 for none
 
     def to_xml(self) -> bytes:
         def element(name, value=""):
@@ -84,11 +87,14 @@ class Settings:
         texts = "".join(
             "<text>" + element("shorttext", encode_field(trim(e.shorttext)))
             + element("longtext", encode_field(trim(e.longtext)))
-            + element("group", encode_field(trim(e.group))) + "</text>"
+            + element("group", encode_field(trim(e.group)))
+            + (element("abbr", encode_field(trim(e.abbr))) if trim(e.abbr) else "") + "</text>"
             for e in self.entries)
         groups = "".join("<group>" + element("namegroup", encode_field(trim(g))) + "</group>"
                          for g in self.groups)
         keyword = (element("hot", str(self.hot)) + element("auto", str(self.auto))
-                   + element("buff", str(self.buff)))
+                   + element("buff", str(self.buff))
+                   + (element("emulate", encode_field(trim(self.emulate))) if trim(self.emulate) else "")
+                   + (element("hotsearch", str(self.hotsearch)) if self.hotsearch else ""))
         return (f"<Config><Texts>{texts}</Texts><Groups>{groups}</Groups>"
                 f"<keyword>{keyword}</keyword></Config>").encode("ascii")

@@ -25,6 +25,16 @@ EntryModel SmallModel() {
   return m;
 }
 
+// The later fields: an abbreviation on one entry (blank on another, which
+// is then left out), the emulation list and the search hotkey.
+EntryModel WithLaterFields() {
+  EntryModel m;
+  m.AppendEntry("a", "ab", "abc", " ab ");
+  m.AppendEntry("ab", "a", "", " \t");
+  m.options() = {49227, false, true, "  abc ", 16452};
+  return m;
+}
+
 EntryModel HistoryOnly() {
   EntryModel m;
   m.AppendHistoryRow("clip", "clipboard text");
@@ -44,6 +54,15 @@ TEST(WriteSettingsXml, WritesTheDocumentByteForByte) {
        "</Texts><Groups>"
        "<group><namegroup>IULv</namegroup></group><group><namegroup/></group>"
        "</Groups><keyword><hot>49227</hot><auto>True</auto><buff>False</buff></keyword>"
+       "</Config>\r\n"},
+      {"abbreviation, emulation list and search hotkey after the fields that were always there",
+       WithLaterFields(),
+       "<Config><Texts>"
+       "<text><shorttext>IA</shorttext><longtext>IUL</longtext><group>IULv</group>"
+       "<abbr>IUL</abbr></text>"
+       "<text><shorttext>IUL</shorttext><longtext>IA</longtext><group/></text>"
+       "</Texts><Groups/><keyword><hot>49227</hot><auto>False</auto><buff>True</buff>"
+       "<emulate>IULv</emulate><hotsearch>16452</hotsearch></keyword>"
        "</Config>\r\n"},
       {"empty model", EntryModel(),
        "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
@@ -117,9 +136,9 @@ TEST(WriteSettingsXml, ReadsBackAsTheTrimmedModel) {
   EntryModel m;
   m.AppendEntry(" \t" + allBytes + "\r\n", std::string(70000, '\xE9') + "x", std::string(NoGroupName()));
   m.AppendHistoryRow("clip", "clipboard");
-  m.AppendEntry("short", "line 1\r\nline 2\r\n", "");
+  m.AppendEntry("short", "line 1\r\nline 2\r\n", "", std::string(" адр\t"_cp1251));
   m.AppendGroup(std::string("  Работа  "_cp1251));
-  m.options() = {49227, true, true};
+  m.options() = {49227, true, true, "putty.exe; mstsc.exe ", 0x6046};
 
   PugiXmlReader reader;
   XmlParseResult parsed = reader.Parse(WriteSettingsXml(m));
@@ -131,10 +150,13 @@ TEST(WriteSettingsXml, ReadsBackAsTheTrimmedModel) {
   EXPECT_EQ(back.Row(0).shorttext, allBytes.substr(32));
   EXPECT_TRUE(back.Row(0).longtext == m.Row(0).longtext);  // megabytes of output otherwise
   EXPECT_EQ(back.Row(0).group, std::string(NoGroupName()));
-  EXPECT_EQ(back.Row(1), (TextEntry{"short", "line 1\r\nline 2", ""}));
+  EXPECT_EQ(back.Row(0).abbreviation, "");
+  EXPECT_EQ(back.Row(1), (TextEntry{"short", "line 1\r\nline 2", "", std::string("адр"_cp1251)}));
   EXPECT_EQ(back.Groups(),
             (std::vector<std::string>{std::string(NoGroupName()), std::string("Работа"_cp1251)}));
-  EXPECT_EQ(back.options(), m.options());
+  Options trimmed = m.options();
+  trimmed.emulateIn = "putty.exe; mstsc.exe";
+  EXPECT_EQ(back.options(), trimmed);
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "expansion/stored_text.h"
+
+#include <vector>
+
+#include "expansion/tag_scanner.h"
+#include "model/cp1251.h"
+
+namespace qs {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool HasCp1251Byte(char32_t character) { return cp1251_detail::ByteOf(character) >= 0; }
+
+bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+// The code points of a UTF-8 text; malformed sequences, encoded surrogates
+// and values beyond U+10FFFF become U+FFFD.
+std::vector<char32_t> CodePoints(std::string_view utf8) {
+  std::vector<char32_t> out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = cp1251_detail::NextCodePoint(utf8, i);
+    out.push_back(IsScalarValue(c) ? c : kReplacement);
+  }
+  return out;
+}
+
+// The shown character of a tag segment, when it is shown as one.
+std::optional<char32_t> ShownCharacter(const Segment& segment) {
+  if (segment.kind != Segment::Kind::Tag) return std::nullopt;
+  const auto value = UnicodeTagValue(segment.text);
+  if (!value || HasCp1251Byte(*value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<char32_t> UnicodeTagValue(std::string_view name) {
+  if (name.size() < 6 || name.size() > 8 || name[0] != 'U' || name[1] != '+') return std::nullopt;
+  char32_t value = 0;
+  for (const char c : name.substr(2)) {
+    const int digit = HexDigit(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  if (value < 0x20 || !IsScalarValue(value)) return std::nullopt;
+  return value;
+}
+
+std::string UnicodeTag(char32_t character) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (char32_t v = character; v != 0 || digits.size() < 4; v >>= 4) {
+    digits.insert(digits.begin(), kHex[v & 0xF]);
+  }
+  return "[U+" + digits + "]";
+}
+
+// A tag name runs to the first "]" after its "[", so a "[" with no "]"
+// before a character stored as a tag would take that tag into its name.
+// Walking from the end, such a "[" is stored as a tag too; that tag brings
+// its own "]", so every "[" before it up to the previous "]" goes the same
+// way.
+std::string StoredFromUtf8(std::string_view utf8) {
+  const std::vector<char32_t> text = CodePoints(utf8);
+  std::vector<bool> escape(text.size(), false);
+  bool tagAhead = false;
+  for (std::size_t i = text.size(); i-- > 0;) {
+    const char32_t c = text[i];
+    if (c == ']') {
+      tagAhead = false;
+    } else if (!HasCp1251Byte(c)) {
+      tagAhead = true;
+    } else if (c == '[' && tagAhead) {
+      escape[i] = true;
+    }
+  }
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int byte = cp1251_detail::ByteOf(text[i]);
+    if (byte < 0 || escape[i]) {
+      out += UnicodeTag(text[i]);
+    } else {
+      out.push_back(static_cast<char>(byte));
+    }
+  }
+  return out;
+}
+
+// The tags are found by the typing run's own scanner, so what is shown as a
+// character is exactly what will be typed as one.
+std::string ShownFromStored(std::string_view stored) {
+  std::string out;
+  out.reserve(stored.size() + stored.size() / 2);
+  TagScanner scanner(stored);
+  while (const auto segment = scanner.Next()) {
+    if (const auto character = ShownCharacter(*segment)) {
+      AppendUtf8(out, *character);
+    } else if (segment->kind == Segment::Kind::Tag) {
+      out += '[';
+      out += Cp1251ToUtf8(segment->text);
+      out += ']';
+    } else {
+      out += Cp1251ToUtf8(segment->text);
+    }
+  }
+  return out;
+}
+
+std::string CutStoredText(std::string_view stored, std::size_t characters) {
+  std::size_t taken = 0;  // bytes of `stored` kept so far
+  std::size_t shown = 0;
+  TagScanner scanner(stored);
+  while (shown < characters) {
+    const auto segment = scanner.Next();
+    if (!segment) break;
+    if (segment->kind == Segment::Kind::Literal) {
+      const std::size_t room = characters - shown;
+      if (segment->text.size() > room) return std::string(stored.substr(0, taken + room));
+      taken += segment->text.size();
+      shown += segment->text.size();
+      continue;
+    }
+    // A tag: "[" name "]" as it stands in the text.
+    const std::size_t length = segment->text.size() + 2;
+    const bool unicode = UnicodeTagValue(segment->text).has_value();
+    const std::size_t width = ShownCharacter(*segment) ? 1 : length;
+    if (width > characters - shown) {
+      // Other tags are shown as plain text and may be cut like it.
+      if (!unicode) taken += characters - shown;
+      break;
+    }
+    taken += length;
+    shown += width;
+  }
+  return std::string(stored.substr(0, taken));
+}
+
+}  // namespace qs
