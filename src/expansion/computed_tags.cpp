@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "expansion/amount_words.h"
 #include "expansion/number_words.h"
 #include "expansion/type_text.h"
 #include "model/cp1251.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kNoText = "БУФЕР ОБМЕНА НЕ СОДЕРЖИТ ТЕКСТ!"_cp1251;
 constexpr std::string_view kNoNumber = "В БУФЕРЕ ОБМЕНА НЕТ ЧИСЕЛ!"_cp1251;
+constexpr std::string_view kNoAmount = "В БУФЕРЕ ОБМЕНА НЕТ СУММЫ!"_cp1251;
 constexpr std::string_view kTooLong =
     "Извините, но программа понимает только числа до 15 знаков"_cp1251;
 constexpr std::size_t kMaxWordsDigits = 15;
@@ -68,6 +70,15 @@ std::string Format(std::string_view format, const LocalDateTime& now, std::strin
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The clipboard is read when the tag is reached; when it cannot be opened
+// nothing is typed.
+RunOutcome TypeFromClipboard(InputPort& input, WindowHandle focus, ClipboardPort& clipboard,
+                             std::string (*textFor)(const ClipboardText&)) {
+  const ClipboardText content = clipboard.ReadText();
+  if (content.status == ClipboardText::Status::Unavailable) return RunOutcome::ClipboardUnavailable;
+  return TypeText(input, focus, textFor(content));
+}
+
 }  // namespace
 
 std::string DateTimeText(std::string_view tagName, const LocalDateTime& now,
@@ -103,22 +114,36 @@ std::string ClipboardNumberInWordsText(const ClipboardText& clipboard) {
   return NumberToWords(run);
 }
 
+// The limit counts the rubles' digits as found, as for the words tag.
+std::string ClipboardAmountInWordsText(const ClipboardText& clipboard) {
+  if (clipboard.status != ClipboardText::Status::Ok) return std::string(kNoText);
+  const AmountReading reading = ReadAmount(clipboard.text);
+  switch (reading.status) {
+    case AmountReading::Status::NoDigit: return std::string(kNoNumber);
+    case AmountReading::Status::NotMoney: return std::string(kNoAmount);
+    case AmountReading::Status::Ok: break;
+  }
+  if (reading.amount.rubles.size() > kMaxWordsDigits) return std::string(kTooLong);
+  return AmountToWords(reading.amount);
+}
+
 RunOutcome TypeDateTime(InputPort& input, WindowHandle focus, ClockPort& clock,
                         std::string_view tagName) {
   return TypeText(input, focus, DateTimeText(tagName, clock.Now(), clock.TimeSeparator()));
 }
 
 RunOutcome TypeClipboardNumber(InputPort& input, WindowHandle focus, ClipboardPort& clipboard) {
-  const ClipboardText content = clipboard.ReadText();
-  if (content.status == ClipboardText::Status::Unavailable) return RunOutcome::ClipboardUnavailable;
-  return TypeText(input, focus, ClipboardNumberText(content));
+  return TypeFromClipboard(input, focus, clipboard, ClipboardNumberText);
 }
 
 RunOutcome TypeClipboardNumberInWords(InputPort& input, WindowHandle focus,
                                       ClipboardPort& clipboard) {
-  const ClipboardText content = clipboard.ReadText();
-  if (content.status == ClipboardText::Status::Unavailable) return RunOutcome::ClipboardUnavailable;
-  return TypeText(input, focus, ClipboardNumberInWordsText(content));
+  return TypeFromClipboard(input, focus, clipboard, ClipboardNumberInWordsText);
+}
+
+RunOutcome TypeClipboardAmountInWords(InputPort& input, WindowHandle focus,
+                                      ClipboardPort& clipboard) {
+  return TypeFromClipboard(input, focus, clipboard, ClipboardAmountInWordsText);
 }
 
 }  // namespace qs

@@ -1,5 +1,5 @@
 // Tags whose text is computed when the run reaches them: the date and time
-// tags and the two clipboard-number tags.
+// tags, the two clipboard-number tags and the clipboard amount in words.
 #pragma once
 
 #include <string>
@@ -26,6 +26,10 @@ std::string ExtractFirstNumber(std::string_view text);
 // could be read (status Ok or NoText).
 std::string ClipboardNumberText(const ClipboardText& clipboard);
 std::string ClipboardNumberInWordsText(const ClipboardText& clipboard);
+// What "Сумма из буфера прописью" types: the first amount in words, or
+// "В БУФЕРЕ ОБМЕНА НЕТ СУММЫ!" for a number with three decimal digits, and
+// otherwise the messages of the words tag.
+std::string ClipboardAmountInWordsText(const ClipboardText& clipboard);
 
 // Each types its text into `focus`. The clipboard is read when the tag is
 // reached; when it cannot be opened nothing is typed and the result is
@@ -34,6 +38,8 @@ RunOutcome TypeDateTime(InputPort& input, WindowHandle focus, ClockPort& clock,
                         std::string_view tagName);
 RunOutcome TypeClipboardNumber(InputPort& input, WindowHandle focus, ClipboardPort& clipboard);
 RunOutcome TypeClipboardNumberInWords(InputPort& input, WindowHandle focus,
+                                      ClipboardPort& clipboard);
+RunOutcome TypeClipboardAmountInWords(InputPort& input, WindowHandle focus,
                                       ClipboardPort& clipboard);
 
 }  // namespace qs

@@ -88,6 +88,8 @@ class Run {
         return TypeClipboardNumber(input_, focus_, clipboard_);
       case TagAction::ClipboardNumberInWords:
         return TypeClipboardNumberInWords(input_, focus_, clipboard_);
+      case TagAction::ClipboardAmountInWords:
+        return TypeClipboardAmountInWords(input_, focus_, clipboard_);
       case TagAction::Key:
       case TagAction::CtrlEnter:
         break;  // pressed by Step

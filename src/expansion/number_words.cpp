@@ -41,12 +41,6 @@ constexpr Words kUnitWordsFeminine{
     "пять"_cp1251, "шесть"_cp1251, "семь"_cp1251, "восемь"_cp1251, "девять"_cp1251,
 };
 
-struct ScaleForms {
-  std::string_view plural;    // after 0, 5..9 and 10..19
-  std::string_view singular;  // after 1
-  std::string_view paucal;    // after 2, 3, 4
-};
-
 constexpr int kTriads = 5;
 constexpr std::size_t kDigits = 3 * kTriads;
 constexpr int kThousandsTriad = 3;
@@ -55,19 +49,13 @@ constexpr int kThousandsTriad = 3;
 constexpr std::size_t kLongestWords = 256;
 
 // Highest triad first; the last one, the units, has no scale word.
-constexpr std::array<ScaleForms, kTriads> kScaleWords{{
+constexpr std::array<CountedForms, kTriads> kScaleWords{{
     {"триллионов"_cp1251, "триллион"_cp1251, "триллиона"_cp1251},
     {"миллиардов"_cp1251, "миллиард"_cp1251, "миллиарда"_cp1251},
     {"миллионов"_cp1251, "миллион"_cp1251, "миллиона"_cp1251},
     {"тысяч"_cp1251, "тысяча"_cp1251, "тысячи"_cp1251},
     {"", "", ""},
 }};
-
-std::string_view ScaleFor(const ScaleForms& forms, int units) {
-  if (units == 1) return forms.singular;
-  if (units >= 2 && units <= 4) return forms.paucal;
-  return forms.plural;
-}
 
 void Append(std::string& result, std::string_view word) {
   if (word.empty()) return;
@@ -80,6 +68,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 int DigitValue(char c) { return IsDigit(c) ? c - '0' : 0; }
+
+std::string_view CountedForm(const CountedForms& forms, int tens, int units) {
+  if (tens == 1) return forms.plural;
+  if (units == 1) return forms.singular;
+  if (units >= 2 && units <= 4) return forms.paucal;
+  return forms.plural;
+}
 
 std::string NumberToWords(std::string_view digits) {
   if (!std::all_of(digits.begin(), digits.end(), IsDigit)) {
@@ -102,12 +97,11 @@ std::string NumberToWords(std::string_view digits) {
     Append(result, kHundredWords[h]);
     if (t == 1) {
       Append(result, kTeenWords[u]);
-      Append(result, kScaleWords[j].plural);
     } else {
       Append(result, kTensWords[t]);
       Append(result, j == kThousandsTriad ? kUnitWordsFeminine[u] : kUnitWordsMasculine[u]);
-      Append(result, ScaleFor(kScaleWords[j], u));
     }
+    Append(result, CountedForm(kScaleWords[j], t, u));
   }
   return result;
 }

@@ -9,7 +9,7 @@ namespace qs {
 
 namespace {
 
-constexpr std::array<TagRow, 14> kTagTable{{
+constexpr std::array<TagRow, 15> kTagTable{{
     {"TAB", TagAction::Key, kVkTab},
     {"RIGHT", TagAction::Key, kVkRight},
     {"LEFT", TagAction::Key, kVkLeft},
@@ -24,6 +24,7 @@ constexpr std::array<TagRow, 14> kTagTable{{
     {"ЧЧ:ММ"_cp1251, TagAction::DateTime, 0},
     {"Ч. из буфера"_cp1251, TagAction::ClipboardNumber, 0},
     {"Ч. из буфера текстом"_cp1251, TagAction::ClipboardNumberInWords, 0},
+    {"Сумма из буфера прописью"_cp1251, TagAction::ClipboardAmountInWords, 0},
 }};
 
 }  // namespace

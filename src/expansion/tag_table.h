@@ -7,7 +7,14 @@
 
 namespace qs {
 
-enum class TagAction { Key, CtrlEnter, DateTime, ClipboardNumber, ClipboardNumberInWords };
+enum class TagAction {
+  Key,
+  CtrlEnter,
+  DateTime,
+  ClipboardNumber,
+  ClipboardNumberInWords,
+  ClipboardAmountInWords,
+};
 
 struct TagRow {
   std::string_view name;  // Windows-1251, compared byte for byte

@@ -10,6 +10,8 @@ constexpr std::string_view kTagHint = "Вставить указанный тэ�
 constexpr TagButton kTagButtons[] = {
     {"[ДД.ММ.ГГГГ]"_cp1251, "Тэг вставки текущей даты"_cp1251, TagButtonPlace::TextLabel},
     {"[ЧЧ:ММ]"_cp1251, "Тэг вставки текущего времени"_cp1251, TagButtonPlace::TextLabel},
+    {"[Сумма из буфера прописью]"_cp1251, "Тэг вставки суммы из буфера обмена прописью"_cp1251,
+     TagButtonPlace::TextLabel},
     {"[CTRLENTER]", kTagHint, TagButtonPlace::CaretRow},
     {"[TAB]", kTagHint, TagButtonPlace::CaretRow},
     {"[ENTER]", kTagHint, TagButtonPlace::CaretRow},

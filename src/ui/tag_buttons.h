@@ -8,7 +8,7 @@
 namespace qs {
 
 enum class TagButtonPlace {
-  TextLabel,  // beside the label "Вставляемый текст"
+  TextLabel,  // beside the label "Вставляемый текст", in this order
   CaretRow,   // under the label "Управление кареткой:", in this order
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The clipboard under Wine: the number tags read what an X program put on
-the clipboard; with monitoring on, copied texts become the history in
+"""The clipboard under Wine: the number tags and the amount tag read what an
+X program put on the clipboard; with monitoring on, copied texts become the history in
 "Буфер обмена" and the tray hint counts them.
 
   test_clipboard.py --list | [NAME...]
@@ -22,6 +22,7 @@ START_TIMEOUT = 30
 NUMBER_ENTRY = "Сумма: [Ч. из буфера] ([Ч. из буфера текстом])"
 NO_NUMBER = "В БУФЕРЕ ОБМЕНА НЕТ ЧИСЕЛ!"
 NO_TEXT = "БУФЕР ОБМЕНА НЕ СОДЕРЖИТ ТЕКСТ!"
+AMOUNT_ENTRY = "Прописью: [Сумма из буфера прописью]."
 
 
 def tiny_png():
@@ -85,6 +86,28 @@ def test_number_tags():
             else:
                 s.set_clipboard(clipboard)
             log(f"clipboard {clipboard[:20]!r}")
+            mark = pick(s, exe, ["Down", "Return"])
+            s.probe.wait_posted_text(mark, expected)
+
+
+# What the clipboard holds and what AMOUNT_ENTRY then types.
+AMOUNT_CASES = [
+    ("Итого: 1 234,56 руб.", "Прописью: Одна тысяча двести тридцать четыре рубля 56 копеек."),
+    # the no-break space a spreadsheet puts between thousands
+    ("1\u00a0000\u00a0021.5", "Прописью: Один миллион двадцать один рубль 50 копеек."),
+    ("1,234", "Прописью: В БУФЕРЕ ОБМЕНА НЕТ СУММЫ!."),
+]
+
+
+def test_amount_tag():
+    """[Сумма из буфера прописью] writes the amount an X program copied in
+    words, with rubles and kopecks."""
+    settings = Settings(entries=[Entry("Сумма", AMOUNT_ENTRY)])
+    with WineSession(settings=settings) as s:
+        exe = start(s)
+        for clipboard, expected in AMOUNT_CASES:
+            s.set_clipboard(clipboard)
+            log(f"clipboard {clipboard!r}")
             mark = pick(s, exe, ["Down", "Return"])
             s.probe.wait_posted_text(mark, expected)
 

@@ -581,5 +581,56 @@ def test_refusals_and_other_ways():
         keys_to(s, menu, "Down", "Return")
         s.probe.wait_posted_text(mark, MAIL[1], field=0)
 
+
+AMOUNT_TAG = "[Сумма из буфера прописью]"
+LABEL_TAGS = ("[ДД.ММ.ГГГГ]", "[ЧЧ:ММ]", AMOUNT_TAG)
+
+
+def test_amount_tag_button():
+    """The amount tag's button sits with the date and time buttons beside the
+    label "Вставляемый текст", clear of the label and of each other, and puts
+    its tag at the caret. The editor is photographed (entry-editor.png)."""
+    with WineSession(settings=start_settings()) as s, WinRead(s) as w:
+        f = Flow(s, w)
+        since = time.monotonic()
+        s.click_tray_icon(button=1, repeat=2)
+        f.opened_settings_window(since)
+        since = time.monotonic()
+        f.click("Добавить")
+        editor, editor_x = f.wait_editor(ADD_TITLE, since)
+        f.wait_editor_state(editor, "", "", NO_GROUP, "opening it to add")
+        label = editor.control(cls="Static", text="Вставляемый текст")["rect"]
+        buttons = [editor.control(text=caption)["rect"] for caption in LABEL_TAGS]
+        right = editor.control(text="Отмена")["rect"][2]
+        for (left, top, end, bottom), caption in zip(buttons, LABEL_TAGS):
+            if bottom <= label[1] or top >= label[3]:
+                raise AssertionError(f"{caption} at {buttons} is not on the label's line {label}")
+        for previous, (left, _, end, _) in zip([label] + buttons, buttons):
+            if left < previous[2]:
+                raise AssertionError(f"the tag buttons {buttons} overlap the label {label} "
+                                     "or each other")
+        if buttons[-1][2] > right:
+            raise AssertionError(f"the tag buttons {buttons} run past the margin at {right}")
+
+        _, text_field = f.editor_fields(editor)
+        s.click(*text_field.center)
+        type_latin(s, "Itogo: ")
+        f.click(AMOUNT_TAG, editor)
+        type_latin(s, ".")
+        f.wait_editor_state(editor, "", f"Itogo: {AMOUNT_TAG}.", NO_GROUP, "the amount button")
+        # The photograph without the button's hint: the pointer leaves it,
+        # and the picture is taken once it stays the same.
+        s.xdotool("mousemove", *text_field.center)
+        pictures = []
+
+        def steady():
+            pictures.append(s.picture_of([editor_x]))
+            return len(pictures) > 1 and pictures[-1] == pictures[-2]
+        wait_for(steady, 5, "the entry editor to be drawn without the hint", interval=0.3)
+        save_picture(s, "entry-editor.png", pictures[-1])
+        keys_to(s, editor_x, "Escape")
+        w.wait_gone(editor["hwnd"], "the entry editor after Esc")
+
+
 if __name__ == "__main__":
     sys.exit(run_tests(globals()))

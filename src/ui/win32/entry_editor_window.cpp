@@ -57,9 +57,8 @@ constexpr ControlDef kControls[] = {
      {8, 226, 190, 426}, kNormal},
     {kMenuLabel, L"STATIC", L"Текст в меню", SS_CENTER | SS_NOPREFIX, 0, {8, 6, 625, 24},
      kTitleFont},
-    // Narrower than the window, centred all the same, so that it stays clear
-    // of the two tag buttons at the right end of its line.
-    {kTextLabel, L"STATIC", L"Вставляемый текст", SS_CENTER | SS_NOPREFIX, 0, {158, 57, 475, 75},
+    // Its right end is moved to the tag buttons of its line (PlaceTagButtons).
+    {kTextLabel, L"STATIC", L"Вставляемый текст", SS_CENTER | SS_NOPREFIX, 0, {8, 57, 475, 75},
      kTitleFont},
     {kGroupLabel, L"STATIC", L"Группа:", SS_LEFT | SS_NOPREFIX, 0, {8, 208, 190, 224}, kBold},
     {kCaretLabel, L"STATIC", L"Управление кареткой:", SS_LEFT | SS_NOPREFIX, 0,
@@ -165,6 +164,12 @@ void EntryEditorWindow::PlaceTagButtons(UINT dpi) {
     if (tags[i].place == TagButtonPlace::TextLabel) labelRowWidth += widthOf(i) + gap;
   }
   int labelX = Scale(kRightMargin, dpi) - labelRowWidth + gap;
+  // The label is centred in the room the buttons leave it, clear of them.
+  RECT label{};
+  ::GetWindowRect(Item(kTextLabel), &label);
+  ::MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&label), 2);
+  ::SetWindowPos(Item(kTextLabel), nullptr, 0, 0, labelX - gap - label.left,
+                 label.bottom - label.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   int caretX = Scale(kCaretRow.left, dpi);
   for (std::size_t i = 0; i < tags.size(); ++i) {
     const int width = widthOf(i);

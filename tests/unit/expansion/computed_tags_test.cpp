@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "expansion/expansion_run.h"
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
@@ -118,6 +120,96 @@ TEST(ClipboardTags, TypeTheFirstNumberAsDigitsAndAsWords) {
               c.digits + "|" + c.words)
         << c.clipboard.value_or("(no text)");
   }
+}
+
+// The amount reader and the words with their endings, through the tag.
+TEST(ClipboardTags, TypeTheFirstAmountInWords) {
+  struct Case {
+    std::optional<std::string> clipboard;  // none: no text on the clipboard
+    std::string expected;
+  };
+  const std::string tooLong = "Извините, но программа понимает только числа до 15 знаков";
+  const Case cases[] = {
+      // separators of the thousands, decimals, a minus sign
+      {"Итого: 1 234,56 руб.", "Одна тысяча двести тридцать четыре рубля 56 копеек"},
+      {"1\u00a0234\u00a0567.89", "Один миллион двести тридцать четыре тысячи пятьсот шестьдесят "
+                                 "семь рублей 89 копеек"},
+      {"99.5", "Девяносто девять рублей 50 копеек"},
+      {"12", "Двенадцать рублей 00 копеек"},
+      {"12, 34", "Двенадцать рублей 00 копеек"},  // a comma without digits ends the amount
+      {"-21,01", "Двадцать один рубль 01 копейка"},
+      {"0,5", "Ноль рублей 50 копеек"},
+      {"0042,5", "Сорок два рубля 50 копеек"},
+      {"1 23,45", "Один рубль 00 копеек"},        // a group has exactly three digits
+      {"1 2345,6", "Один рубль 00 копеек"},
+      {"1  234", "Один рубль 00 копеек"},         // one space only
+      {"1 234 56", "Одна тысяча двести тридцать четыре рубля 00 копеек"},
+      {"1234 567,8", "Один миллион двести тридцать четыре тысячи пятьсот шестьдесят семь "
+                     "рублей 80 копеек"},
+      {"№ 5 от 1 июня", "Пять рублей 00 копеек"},  // only the first number counts
+      // every ending class, for rubles and for kopecks
+      {"1,21", "Один рубль 21 копейка"},
+      {"2,02", "Два рубля 02 копейки"},
+      {"3,33", "Три рубля 33 копейки"},
+      {"4,44", "Четыре рубля 44 копейки"},
+      {"5,05", "Пять рублей 05 копеек"},
+      {"10,10", "Десять рублей 10 копеек"},
+      {"11,11", "Одиннадцать рублей 11 копеек"},
+      {"12,12", "Двенадцать рублей 12 копеек"},
+      {"14,14", "Четырнадцать рублей 14 копеек"},
+      {"19,19", "Девятнадцать рублей 19 копеек"},
+      {"20,20", "Двадцать рублей 20 копеек"},
+      {"111,00", "Сто одиннадцать рублей 00 копеек"},
+      {"112,92", "Сто двенадцать рублей 92 копейки"},
+      {"1001,01", "Одна тысяча один рубль 01 копейка"},
+      {"2000", "Две тысячи рублей 00 копеек"},
+      {"1 000 000", "Один миллион рублей 00 копеек"},
+      // 15 digits, 16, and the messages
+      {"999 999 999 999 999,99",
+       "Девятьсот девяносто девять триллионов девятьсот девяносто девять миллиардов девятьсот "
+       "девяносто девять миллионов девятьсот девяносто девять тысяч девятьсот девяносто девять "
+       "рублей 99 копеек"},
+      {"000000000000001", "Один рубль 00 копеек"},
+      {"1 234 567 890 123 456", tooLong},
+      {"0000000000000001,5", tooLong},
+      {"1,234", "В БУФЕРЕ ОБМЕНА НЕТ СУММЫ!"},
+      {"Итого: 1 234.567", "В БУФЕРЕ ОБМЕНА НЕТ СУММЫ!"},
+      {"без суммы", "В БУФЕРЕ ОБМЕНА НЕТ ЧИСЕЛ!"},
+      {"", "В БУФЕРЕ ОБМЕНА НЕТ ЧИСЕЛ!"},
+      {std::nullopt, "БУФЕР ОБМЕНА НЕ СОДЕРЖИТ ТЕКСТ!"},
+  };
+  for (const Case& c : cases) {
+    EventLog log;
+    FakeClipboard clipboard(log);
+    FakeClock clock;
+    if (c.clipboard) clipboard.SetText(Utf8ToCp1251(*c.clipboard));
+    EXPECT_EQ(Typed("[Сумма из буфера прописью]"_cp1251, clipboard, clock, log), c.expected)
+        << c.clipboard.value_or("(no text)");
+  }
+}
+
+// Words and endings from an independent writer, for amounts written in the
+// ways a clipboard holds them (see scripts/gen_amount_words_fixture.py).
+TEST(ClipboardTags, AmountInWordsAgreesWithTheFixture) {
+  std::ifstream in(QS_FIXTURES_DIR "/amount_words.tsv");
+  ASSERT_TRUE(in) << "tests/fixtures/amount_words.tsv";
+  std::size_t rows = 0;
+  std::size_t mismatches = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string text = line.substr(0, tab);
+    const std::string expected = line.substr(tab + 1);
+    ++rows;
+    const std::string words =
+        ClipboardAmountInWordsText({ClipboardText::Status::Ok, Utf8ToCp1251(text)});
+    if (words != Utf8ToCp1251(expected) && ++mismatches <= 10) {
+      ADD_FAILURE() << text << ": " << Cp1251ToUtf8(words) << " != " << expected;
+    }
+  }
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_GE(rows, 1000u);  // the whole file was read
 }
 
 }  // namespace

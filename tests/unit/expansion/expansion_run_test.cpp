@@ -222,7 +222,8 @@ TEST(RunExpansion, ReadsTheClipboardWhenTheTagIsReached) {
 }
 
 TEST(RunExpansion, AnUnavailableClipboardEndsTheRun) {
-  for (const std::string_view text : {"ab[Ч. из буфера]cd[TAB]", "ab[Ч. из буфера текстом]cd"}) {
+  for (const std::string_view text : {"ab[Ч. из буфера]cd[TAB]", "ab[Ч. из буфера текстом]cd",
+                                      "ab[Сумма из буфера прописью]cd"}) {
     Typing t;
     t.clipboard.SetText("5");
     t.clipboard.busy = true;
