@@ -58,8 +58,9 @@ void PumpUntil(HWND window, const std::function<bool()>& done,
 
 }  // namespace
 
-// The window goes before the rest of the object: the window's own part of
-// it is gone by now, so its messages no longer reach it.
+// The derived window's part of the object is gone by now: the handle is
+// detached from the object first, so that the window's last messages go to
+// the system's default handling instead.
 ModalWindow::~ModalWindow() {
   if (!hwnd_) return;
   HWND window = hwnd_.release();
