@@ -1,5 +1,7 @@
 #include "expansion/keystrokes.h"
 
+#include "platform/key_codes.h"
+
 namespace qs {
 
 namespace {

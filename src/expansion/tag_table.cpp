@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "expansion/keystrokes.h"
 #include "model/cp1251.h"
+#include "platform/key_codes.h"
 
 namespace qs {
 

@@ -2,20 +2,13 @@
 
 #include "model/cp1251.h"
 #include "model/trim.h"
+#include "platform/key_codes.h"
 #include "ui/cp1251_check.h"
 #include "ui/preselect_group.h"
 #include "ui/tag_buttons.h"
 #include "ui/word_cut.h"
 
 namespace qs {
-namespace {
-
-constexpr unsigned kKeyA = 0x41;
-constexpr char32_t kEsc = 27;
-constexpr char32_t kCarriageReturn = 13;
-constexpr char32_t kCtrlBackspaceChar = 127;
-
-}  // namespace
 
 EntryEditor::EntryEditor(EntryModel& model, EntryEditorView& view, DialogPort& dialogs,
                          const ListSelection& settingsList, GroupManager& groupManager)
@@ -104,7 +97,7 @@ void EntryEditor::BitBtn1Click() {
 }
 
 bool EntryEditor::FormKeyPress(char32_t key) {
-  if (key != kEsc) return false;
+  if (key != kCharEscape) return false;
   BitBtn1Click();
   return true;
 }
@@ -123,7 +116,7 @@ void EntryEditor::SpeedButton7Click() { groupManager_.ShowModal(); }
 // auto-repeat while Ctrl and Backspace stay down; the 127 that Ctrl+Backspace
 // also types becomes a space in mmo2KeyPress.
 void EntryEditor::mmo2KeyDown(unsigned key, KeysDown down) {
-  if (down.control && key == kKeyA) view_.SelectAllInsertedText();
+  if (down.control && key == kVkA) view_.SelectAllInsertedText();
   if (down.control && down.backspace) {
     const std::string text = view_.InsertedText();
     if (text.empty()) return;
@@ -133,12 +126,12 @@ void EntryEditor::mmo2KeyDown(unsigned key, KeysDown down) {
 }
 
 char32_t EntryEditor::mmo2KeyPress(char32_t typed) const {
-  return typed == kCtrlBackspaceChar ? U' ' : typed;
+  return typed == kCharCtrlBackspace ? U' ' : typed;
 }
 
 // Enter itself never gets here (it presses "Сохранить"); Ctrl+M does.
 void EntryEditor::RzEdit1KeyPress(char32_t typed) {
-  if (typed == kCarriageReturn) view_.FocusInsertedText();
+  if (typed == kCharReturn) view_.FocusInsertedText();
 }
 
 }  // namespace qs

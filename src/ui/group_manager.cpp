@@ -4,18 +4,11 @@
 
 #include "model/cp1251.h"
 #include "model/trim.h"
+#include "platform/key_codes.h"
 #include "ui/cp1251_check.h"
 #include "ui/preselect_group.h"
 
 namespace qs {
-namespace {
-
-constexpr unsigned kEnter = 13;
-constexpr unsigned kVkDelete = 0x2E;
-constexpr unsigned kVkInsert = 0x2D;
-constexpr char32_t kEsc = 27;
-
-}  // namespace
 
 GroupManager::GroupManager(EntryModel& model, GroupManagerView& view, GroupBox& editorGroups,
                            DialogPort& dialogs, InputBoxPort& inputBox,
@@ -109,7 +102,7 @@ void GroupManager::Delete_type_buttonClick() {
 }
 
 bool GroupManager::typeuslug_tableKeyDown(unsigned key) {
-  if (key == kEnter) {
+  if (key == kVkReturn) {
     Edit_type_buttonClick();
     return true;
   }
@@ -127,7 +120,7 @@ bool GroupManager::FormKeyDown(unsigned key) {
 }
 
 bool GroupManager::FormKeyPress(char32_t key) {
-  if (key != kEsc) return false;
+  if (key != kCharEscape) return false;
   view_.Close();
   return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/cp1251.h"
+#include "platform/key_codes.h"
 
 namespace qs {
 namespace {
@@ -132,7 +133,7 @@ void SettingsWindow::ListView1DragDrop(std::optional<std::size_t> rowUnderPoint)
 }
 
 bool SettingsWindow::FormKeyPress(char32_t key) {
-  if (key != 27) return false;
+  if (key != kCharEscape) return false;
   reload_();
   return true;
 }

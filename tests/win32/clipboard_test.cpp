@@ -26,9 +26,6 @@ class ClipboardWriter {
     EXPECT_TRUE(open_) << "cannot open the clipboard";
     if (open_) ::EmptyClipboard();
   }
-  ~ClipboardWriter() {
-    if (open_) ::CloseClipboard();
-  }
   void Put(UINT format, const void* bytes, std::size_t size) {
     unique_hglobal block(::GlobalAlloc(GMEM_MOVEABLE, size));
     ASSERT_TRUE(block);
@@ -50,7 +47,7 @@ class ClipboardWriter {
 
  private:
   test::ProbeWindow owner_;
-  bool open_;
+  unique_open_clipboard open_;
 };
 
 TEST(Win32Clipboard, ReadsUnicodeTextAsCp1251) {

@@ -1,6 +1,7 @@
 // The main window: the settings window while visible, otherwise the hidden
 // receiver of the tray icon's, the timers' and the hotkey's messages, which
-// it hands to the core.
+// it hands to the core. The settings window's controls and their messages
+// are the settings view's.
 #pragma once
 
 #include <windows.h>
@@ -8,14 +9,11 @@
 #include <optional>
 
 #include "platform/main_window_port.h"
-#include "ui/win32/list_drag.h"
+#include "platform/win32/handle_types.h"
 #include "ui/win32/settings_window_view.h"
-#include "platform/win32/ui_metrics.h"
-#include "ui/win32/layout.h"
 
 namespace qs {
 class MainWindow;
-class SettingsWindow;
 }  // namespace qs
 
 namespace qs::win32 {
@@ -24,22 +22,18 @@ class Win32Tray;
 
 class MainWindowShell final : public MainWindowPort {
  public:
-  // Creates the window hidden; throws std::runtime_error when it cannot.
+  // Creates the window hidden, with the settings window's controls; throws
+  // std::runtime_error when it cannot.
   explicit MainWindowShell(HINSTANCE instance);
   ~MainWindowShell() override;
   MainWindowShell(const MainWindowShell&) = delete;
   MainWindowShell& operator=(const MainWindowShell&) = delete;
 
   HWND hwnd() const { return hwnd_.get(); }
-  // The view of the settings window's controls, for the editing logic.
+  // The settings window's controls, for its logic and the message loop.
   SettingsWindowView& settingsView() { return *settingsView_; }
   // Messages reach the core from now on.
   void Attach(MainWindow& core, Win32Tray& tray);
-  // The settings window's controls report to its logic from now on.
-  void AttachSettings(SettingsWindow& settings);
-  // The window's keyboard interface (Tab, Enter, Esc); true when the
-  // message was handled and must not be dispatched again.
-  bool PreTranslateMessage(MSG& msg);
 
   WindowHandle Handle() const override;
   void ShowMainWindow() override;
@@ -54,30 +48,17 @@ class MainWindowShell final : public MainWindowPort {
   template <typename W>
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void ApplyDpi(UINT dpi);
   LRESULT OnTrayNotify(LPARAM lParam);
-  void OnCommand(int id, int code);
-  LRESULT OnListNotify(const NMHDR& header);
-  void OnContextMenu(HWND control, LPARAM at);
-  void OnDragMove(POINT screen);
-  void OnDrop(POINT screen);
-  void OnOptionsEdited();
-  void OnActivate(bool active);
   void OnClose();
 
-  void CreateControls();
-  void ApplyDpi(UINT dpi);
-
-  HINSTANCE instance_;
-  unique_hwnd hwnd_;
   MainWindow* core_ = nullptr;
-  SettingsWindow* settings_ = nullptr;
   Win32Tray* tray_ = nullptr;
   UINT taskbarCreated_ = 0;
-  ViewFonts fonts_;
+  // Declared before the window, so that the controls go with the window
+  // before their fonts and pictures go with the view.
   std::optional<SettingsWindowView> settingsView_;
-  ListDrag drag_;
-  FocusKeeper focus_;
-  bool focusSaveOnActivate_ = true;
+  unique_hwnd hwnd_;
 };
 
 }  // namespace qs::win32

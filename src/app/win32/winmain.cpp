@@ -6,38 +6,41 @@
 
 #include "app/main_window.h"
 #include "app/single_instance.h"
-#include "platform/win32/text_convert.h"
+#include "app/win32/main_window_shell.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/dialogs.h"
-#include "ui/win32/entry_editor_window.h"
 #include "platform/win32/files.h"
-#include "ui/win32/group_manager_window.h"
 #include "platform/win32/hotkey.h"
 #include "platform/win32/input.h"
-#include "app/win32/main_window_shell.h"
 #include "platform/win32/mutex.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/text_convert.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/tray.h"
 #include "platform/win32/xmllite_reader.h"
-#include "ui/win32/input_box.h"
 #include "ui/entry_editor.h"
 #include "ui/group_manager.h"
 #include "ui/settings_window.h"
+#include "ui/win32/entry_editor_window.h"
+#include "ui/win32/group_manager_window.h"
+#include "ui/win32/input_box.h"
+#include "ui/win32/settings_window_view.h"
 
 namespace {
 
 using namespace qs;
 using namespace qs::win32;
 
-int RunMessageLoop(MainWindowShell& mainWindow) {
+// The modal windows pump their own messages while they are open; this loop
+// serves the settings window and the hidden main window.
+int RunMessageLoop(SettingsWindowView& settingsWindow) {
   MSG msg;
   BOOL got;
   while ((got = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
     if (got == -1) return 1;
-    if (mainWindow.PreTranslateMessage(msg)) continue;
+    if (settingsWindow.PreTranslateMessage(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
@@ -98,7 +101,8 @@ int Run(HINSTANCE instance, int showCommand) {
                           [&core] { core.BitBtn2Click(); });
   groupsWindow.Attach(groupManager);
   editorWindow.Attach(editor);
-  mainWindow.AttachSettings(settings);
+  settingsView.Attach(
+      settings, [&core] { core.BitBtn1Click(); }, [&core] { core.BitBtn2Click(); });
   // Every reload shows the model in the list again.
   core.SetSettingsView(&settings);
   mainWindow.Attach(core, tray);
@@ -108,7 +112,7 @@ int Run(HINSTANCE instance, int showCommand) {
   // when there are saved settings.
   ::ShowWindow(mainHwnd, showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
   ::UpdateWindow(mainHwnd);
-  return RunMessageLoop(mainWindow);
+  return RunMessageLoop(settingsView);
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ struct FileHandleCloser {
 };
 using unique_file = unique_handle<HANDLE, FileHandleCloser>;
 
+// A FindFirstFileW search, which also says "none" with INVALID_HANDLE_VALUE.
+struct FindCloser {
+  static HANDLE invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void close(HANDLE h) noexcept { ::FindClose(h); }
+};
+using unique_find = unique_handle<HANDLE, FindCloser>;
+
 struct RegKeyCloser {
   static HKEY invalid() noexcept { return nullptr; }
   static void close(HKEY k) noexcept { ::RegCloseKey(k); }
@@ -41,6 +48,16 @@ struct GlobalFreer {
 };
 using unique_hglobal = unique_handle<HGLOBAL, GlobalFreer>;
 
+// An array the system allocated with LocalAlloc for the caller
+// (CommandLineToArgvW, say).
+template <typename T>
+struct LocalFreer {
+  static T* invalid() noexcept { return nullptr; }
+  static void close(T* p) noexcept { ::LocalFree(p); }
+};
+template <typename T>
+using unique_local = unique_handle<T*, LocalFreer<T>>;
+
 // The clipboard is opened for the thread, not for a value: true while open.
 struct ClipboardCloser {
   static bool invalid() noexcept { return false; }
@@ -59,6 +76,66 @@ struct IconDestroyer {
   static void close(HICON i) noexcept { ::DestroyIcon(i); }
 };
 using unique_hicon = unique_handle<HICON, IconDestroyer>;
+
+// A window procedure releases its handle on WM_NCDESTROY, so that a window
+// the system already destroyed is not destroyed twice.
+struct WindowDestroyer {
+  static HWND invalid() noexcept { return nullptr; }
+  static void close(HWND window) noexcept { ::DestroyWindow(window); }
+};
+using unique_hwnd = unique_handle<HWND, WindowDestroyer>;
+
+// Fonts, bitmaps and the other objects of CreateFont, CreateDIBSection...
+template <typename T>
+struct GdiObjectDeleter {
+  static T invalid() noexcept { return nullptr; }
+  static void close(T object) noexcept { ::DeleteObject(object); }
+};
+using unique_hfont = unique_handle<HFONT, GdiObjectDeleter<HFONT>>;
+using unique_hbitmap = unique_handle<HBITMAP, GdiObjectDeleter<HBITMAP>>;
+
+// A memory device context of CreateCompatibleDC.
+struct DcDeleter {
+  static HDC invalid() noexcept { return nullptr; }
+  static void close(HDC dc) noexcept { ::DeleteDC(dc); }
+};
+using unique_hdc = unique_handle<HDC, DcDeleter>;
+
+// A window's device context of GetDC (the screen's, for no window): it goes
+// back to the window it came from, so the owner keeps both.
+class unique_window_dc {
+ public:
+  explicit unique_window_dc(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+  ~unique_window_dc() {
+    if (dc_) ::ReleaseDC(window_, dc_);
+  }
+  unique_window_dc(const unique_window_dc&) = delete;
+  unique_window_dc& operator=(const unique_window_dc&) = delete;
+
+  HDC get() const noexcept { return dc_; }
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// The painting of one WM_PAINT, from BeginPaint to EndPaint.
+class unique_paint_dc {
+ public:
+  explicit unique_paint_dc(HWND window) noexcept
+      : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+  ~unique_paint_dc() { ::EndPaint(window_, &paint_); }
+  unique_paint_dc(const unique_paint_dc&) = delete;
+  unique_paint_dc& operator=(const unique_paint_dc&) = delete;
+
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
 
 template <typename Interface>
 struct ComReleaser {

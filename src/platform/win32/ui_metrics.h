@@ -1,29 +1,12 @@
-// Sizes and fonts of the program's windows at the screen's DPI, and the
-// owners of windows and of the GDI objects made for them. Layouts are
+// Sizes and fonts of the program's windows at the screen's DPI. Layouts are
 // written for 96 DPI.
 #pragma once
 
 #include <windows.h>
 
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/handle_types.h"
 
 namespace qs::win32 {
-
-template <typename T>
-struct GdiObjectDeleter {
-  static T invalid() noexcept { return nullptr; }
-  static void close(T object) noexcept { ::DeleteObject(object); }
-};
-using unique_hfont = unique_handle<HFONT, GdiObjectDeleter<HFONT>>;
-using unique_hbitmap = unique_handle<HBITMAP, GdiObjectDeleter<HBITMAP>>;
-
-// A window procedure releases its handle on WM_NCDESTROY, so that a window
-// the system already destroyed is not destroyed twice.
-struct WindowDestroyer {
-  static HWND invalid() noexcept { return nullptr; }
-  static void close(HWND window) noexcept { ::DestroyWindow(window); }
-};
-using unique_hwnd = unique_handle<HWND, WindowDestroyer>;
 
 inline constexpr UINT kBaseDpi = 96;
 

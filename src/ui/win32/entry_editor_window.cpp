@@ -1,26 +1,30 @@
 #include "ui/win32/entry_editor_window.h"
-#include "ui/win32/window_proc.h"
 
 #include <commctrl.h>
 
-#include <exception>
 #include <stdexcept>
 
 #include "model/cp1251.h"
+#include "platform/key_codes.h"
 #include "platform/win32/text_convert.h"
-#include "ui/win32/flat_button.h"
-#include "ui/win32/modal_window.h"
+#include "platform/win32/ui_metrics.h"
 #include "ui/entry_editor.h"
 #include "ui/tag_buttons.h"
+#include "ui/win32/flat_button.h"
+#include "ui/win32/window_proc.h"
 
 namespace qs::win32 {
 namespace {
 
-constexpr wchar_t kClassName[] = L"QuipstreamEditorWindow";
-constexpr wchar_t kTitle[] = L"Добавление записи";
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-constexpr SIZE kClientSize{633, 290};
+constexpr ModalWindow::WindowClass kWindow{
+    L"QuipstreamEditorWindow",
+    L"Добавление записи",
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+    WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+    {633, 290},
+    true,
+    "Не удалось создать окно записи: "_cp1251,
+};
 
 enum FontIndex : int { kNormal, kBold, kTitleFont };
 constexpr FontStyle kFonts[] = {{8, false}, {8, true}, {10, true}};
@@ -39,8 +43,6 @@ enum ControlId : int {
   kSpeedButton7,  // "+": the group manager
   kTagButtonFirst = 1100,
 };
-
-constexpr WPARAM kCtrlBackspaceChar = 127;
 
 constexpr DWORD kMmo2Style =
     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL;
@@ -75,17 +77,6 @@ constexpr RECT kCaretRow{236, 226, 0, 248};
 constexpr int kTagGap = 3;
 constexpr int kTagPadding = 12;
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kClassName;
-  ::RegisterClassExW(&wc);
-}
-
 void SetText(HWND control, std::string_view utf8) {
   ::SetWindowTextW(control, Utf8ToWide(utf8).c_str());
 }
@@ -94,21 +85,8 @@ std::string TextOf(HWND control) { return WideToUtf8(WindowText(control)); }
 
 }  // namespace
 
-EntryEditorWindow::EntryEditorWindow(HINSTANCE instance, HWND owner) : owner_(owner) {
-  RegisterWindowClass(instance, &ObjectWindowProc<EntryEditorWindow>);
-  RegisterFlatButtonClass(instance);
-  if (!::CreateWindowExW(kExStyle, kClassName, kTitle, kStyle, 0, 0, 0, 0, owner, nullptr, instance,
-                         this)) {
-    throw std::runtime_error(std::string("Не удалось создать окно записи: "_cp1251) +
-                             LastErrorText());
-  }
-  CreateControls(instance);
-  const UINT dpi = WindowDpi(hwnd());
-  const SIZE size = WindowSizeFor(kClientSize, kStyle, kExStyle, dpi);
-  ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ApplyDpi(dpi);
-  CenterWindow(hwnd(), owner);
+EntryEditorWindow::EntryEditorWindow(HINSTANCE instance, HWND owner) : ModalWindow(owner, owner) {
+  Create(instance, kWindow);
 }
 
 void EntryEditorWindow::CreateControls(HINSTANCE instance) {
@@ -132,7 +110,7 @@ void EntryEditorWindow::CreateControls(HINSTANCE instance) {
   for (HWND field : {Item(kRzEdit1), Item(kMmo2)}) {
     ::SetWindowSubclass(field, &EntryEditorWindow::FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
-  focus_.Remember(Item(kRzEdit1));
+  RememberFocus(Item(kRzEdit1));
 }
 
 void EntryEditorWindow::ApplyDpi(UINT dpi) {
@@ -183,36 +161,15 @@ void EntryEditorWindow::PlaceTagButtons(UINT dpi) {
   }
 }
 
-LRESULT EntryEditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
-    case WM_CLOSE:
-      // The close button acts as "Отмена"; the editor is reused, so closing
-      // only hides it.
-      if (modal_) {
-        Close();
-      } else {
-        ::ShowWindow(hwnd(), SW_HIDE);
-      }
-      return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        focus_.Deactivated(hwnd());
-      } else {
-        focus_.Activated(hwnd());
-      }
-      return 0;
-    case DM_GETDEFID: return DefaultButtonId(hwnd());
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-      return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
-    default: return ::DefWindowProcW(hwnd(), message, wParam, lParam);
-  }
+// The labels and buttons sit on white, as the window does.
+std::optional<LRESULT> EntryEditorWindow::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+  if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) return std::nullopt;
+  ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+  return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
 }
 
-void EntryEditorWindow::OnCommand(int id, int code) {
-  if (!logic_ || code != BN_CLICKED) return;
+void EntryEditorWindow::OnClick(int id) {
+  if (!logic_) return;
   switch (id) {
     case kBtn1: logic_->btn1Click(); return;
     case kBitBtn1: logic_->BitBtn1Click(); return;
@@ -227,14 +184,13 @@ void EntryEditorWindow::OnCommand(int id, int code) {
 
 // Key preview: Esc is the dialog's before any control sees it, except while
 // the group box has its list open, which Esc then closes.
-bool EntryEditorWindow::PreTranslateMessage(MSG& msg) {
-  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !IsFor(hwnd(), msg)) return false;
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE &&
-      !::SendMessageW(Item(kComboBox1), CB_GETDROPPEDSTATE, 0, 0)) {
-    if (logic_) RunGuarded(hwnd(), [&] { logic_->FormKeyPress(27); });
-    return true;
+bool EntryEditorWindow::PreviewKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE ||
+      ::SendMessageW(Item(kComboBox1), CB_GETDROPPEDSTATE, 0, 0)) {
+    return false;
   }
-  return ::IsDialogMessageW(hwnd(), &msg) != FALSE;
+  if (logic_) RunGuarded(hwnd(), [&] { logic_->FormKeyPress(kCharEscape); });
+  return true;
 }
 
 LRESULT CALLBACK EntryEditorWindow::FieldProc(HWND field, UINT message, WPARAM wParam,
@@ -271,14 +227,14 @@ LRESULT EntryEditorWindow::OnFieldMessage(HWND field, UINT message, WPARAM wPara
     // that the field then ignores. Ctrl+H, the other way to type 8, does
     // not hold Backspace down.
     if (wParam == '\b' && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_BACK) < 0) {
-      wParam = kCtrlBackspaceChar;
+      wParam = kCharCtrlBackspace;
     }
     wParam = static_cast<WPARAM>(logic_->mmo2KeyPress(static_cast<char32_t>(wParam)));
     if (wParam == 0) return 0;
   }
-  if (logic_ && !inserted && message == WM_CHAR && wParam == '\r') {
+  if (logic_ && !inserted && message == WM_CHAR && wParam == kCharReturn) {
     // Only Ctrl+M gets here: Enter itself presses "Сохранить".
-    logic_->RzEdit1KeyPress(U'\r');
+    logic_->RzEdit1KeyPress(kCharReturn);
     return 0;
   }
   return ::DefSubclassProc(field, message, wParam, lParam);
@@ -311,28 +267,14 @@ void EntryEditorWindow::PutCaretAtEnd() {
 
 void EntryEditorWindow::FocusInsertedText() { ::SetFocus(Item(kMmo2)); }
 
-// The owner takes no input until the dialog is closed, by any way; every
-// way runs FormClose once.
-void EntryEditorWindow::ShowModal() {
-  if (modal_) return;
-  modal_ = true;
-  closed_ = false;
-  CenterWindow(hwnd(), owner_);
-  {
-    ModalScope scope(hwnd(), owner_);
-    ::ShowWindow(hwnd(), SW_SHOW);
-    ::SetForegroundWindow(hwnd());
-    if (logic_) RunGuarded(hwnd(), [&] { logic_->FormShow(); });
-    PumpUntil(
-        hwnd(), [this] { return closed_; }, [this](MSG& msg) { return PreTranslateMessage(msg); });
-  }
-  modal_ = false;
+void EntryEditorWindow::OnShown() {
+  if (logic_) logic_->FormShow();
 }
 
+// The dialog closes by any way (its buttons, Esc, the close button) with
+// FormClose, once.
 void EntryEditorWindow::Close() {
-  if (!modal_ || closed_) return;
-  closed_ = true;
-  if (logic_) logic_->FormClose();
+  if (EndModal() && logic_) logic_->FormClose();
 }
 
 void EntryEditorWindow::ClearGroupItems() {

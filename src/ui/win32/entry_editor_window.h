@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "ui/win32/tooltip.h"
-#include "platform/win32/ui_metrics.h"
-#include "ui/win32/layout.h"
 #include "ui/entry_editor_view.h"
+#include "ui/win32/layout.h"
+#include "ui/win32/modal_window.h"
+#include "ui/win32/tooltip.h"
 
 namespace qs {
 class EntryEditor;
@@ -17,14 +17,11 @@ class EntryEditor;
 
 namespace qs::win32 {
 
-class EntryEditorWindow final : public EntryEditorView {
+class EntryEditorWindow final : public ModalWindow, public EntryEditorView {
  public:
   // Throws std::runtime_error when the window cannot be created.
   EntryEditorWindow(HINSTANCE instance, HWND owner);
-  EntryEditorWindow(const EntryEditorWindow&) = delete;
-  EntryEditorWindow& operator=(const EntryEditorWindow&) = delete;
 
-  HWND hwnd() const { return hwnd_.get(); }
   // The window's events reach the editor's logic from now on.
   void Attach(EntryEditor& logic) { logic_ = &logic; }
 
@@ -41,7 +38,7 @@ class EntryEditorWindow final : public EntryEditorView {
   void ReplaceInsertedSelection(std::string_view utf8) override;
   void PutCaretAtEnd() override;
   void FocusInsertedText() override;
-  void ShowModal() override;
+  void ShowModal() override { RunModal(); }
   void Close() override;
 
   // GroupBox: ComboBox1
@@ -53,28 +50,22 @@ class EntryEditorWindow final : public EntryEditorView {
   void SelectGroupIndex(std::size_t index) override;
 
  private:
-  template <typename W>
-  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  void CreateControls(HINSTANCE instance) override;
+  void ApplyDpi(UINT dpi) override;
+  void PlaceTagButtons(UINT dpi);
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnClick(int id) override;
+  bool PreviewKey(const MSG& msg) override;
+  // The two text fields are subclassed, so that the logic hears their keys.
   static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR self);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnFieldMessage(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
-  bool PreTranslateMessage(MSG& msg);
-  void OnCommand(int id, int code);
-
-  void CreateControls(HINSTANCE instance);
-  void ApplyDpi(UINT dpi);
-  void PlaceTagButtons(UINT dpi);
+  void OnShown() override;
   HWND Item(int id) const { return ::GetDlgItem(hwnd(), id); }
 
-  HWND owner_;
-  unique_hwnd hwnd_;
   EntryEditor* logic_ = nullptr;
   ViewFonts fonts_;
   std::optional<Tooltips> tooltips_;
-  FocusKeeper focus_;
-  bool modal_ = false;
-  bool closed_ = false;
 };
 
 }  // namespace qs::win32

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/win32/handle_types.h"
 #include "platform/win32/ui_metrics.h"
 #include "ui/win32/layout.h"
 
@@ -97,10 +98,8 @@ void Paint(HWND w, HDC dc) {
 LRESULT CALLBACK FlatButtonProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(w, &ps);
-      Paint(w, dc);
-      ::EndPaint(w, &ps);
+      const unique_paint_dc dc(w);
+      Paint(w, dc.get());
       return 0;
     }
     case WM_PRINTCLIENT: Paint(w, reinterpret_cast<HDC>(wParam)); return 0;
@@ -170,14 +169,13 @@ LRESULT CALLBACK FlatButtonProc(HWND w, UINT message, WPARAM wParam, LPARAM lPar
 void DrawPicture(HDC dc, HBITMAP picture, int x, int y, bool enabled) {
   BITMAP info{};
   if (!::GetObjectW(picture, sizeof info, &info)) return;
-  HDC source = ::CreateCompatibleDC(dc);
+  const unique_hdc source(::CreateCompatibleDC(dc));
   if (!source) return;
-  HGDIOBJ old = ::SelectObject(source, picture);
+  HGDIOBJ old = ::SelectObject(source.get(), picture);
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(enabled ? 255 : 90), AC_SRC_ALPHA};
-  ::GdiAlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
-                  blend);
-  ::SelectObject(source, old);
-  ::DeleteDC(source);
+  ::GdiAlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, source.get(), 0, 0, info.bmWidth,
+                  info.bmHeight, blend);
+  ::SelectObject(source.get(), old);
 }
 
 void RegisterFlatButtonClass(HINSTANCE instance) {

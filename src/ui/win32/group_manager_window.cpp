@@ -1,27 +1,32 @@
 #include "ui/win32/group_manager_window.h"
-#include "ui/win32/window_proc.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "model/cp1251.h"
+#include "platform/key_codes.h"
+#include "platform/win32/handle_types.h"
 #include "platform/win32/text_convert.h"
-#include "ui/win32/flat_button.h"
-#include "ui/win32/modal_window.h"
 #include "ui/group_manager.h"
+#include "ui/win32/flat_button.h"
+#include "ui/win32/list_view.h"
+#include "ui/win32/window_proc.h"
 
 namespace qs::win32 {
 namespace {
 
-constexpr wchar_t kClassName[] = L"QuipstreamGroupsWindow";
-constexpr wchar_t kTitle[] = L"Управление группами";
-constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;  // no title bar, no frame
-constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-constexpr SIZE kClientSize{393, 392};
+constexpr ModalWindow::WindowClass kWindow{
+    L"QuipstreamGroupsWindow",
+    L"Управление группами",
+    WS_POPUP | WS_CLIPCHILDREN,  // no title bar, no frame
+    WS_EX_CONTROLPARENT,
+    {393, 392},
+    false,
+    "Не удалось создать окно групп: "_cp1251,
+};
 
 enum FontIndex : int { kNormal, kCloseFont, kTitleFont };
 constexpr FontStyle kFonts[] = {{8, false}, {10, true}, {12, true}};
@@ -64,16 +69,6 @@ constexpr UINT kReselectMessage = WM_APP + 1;
 // SC_MOVE with the caption's hit-test code: the system drags the window.
 constexpr WPARAM kMoveByCaption = 0xF012;
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kClassName;
-  ::RegisterClassExW(&wc);
-}
-
 BYTE Mix(int top, int bottom, int y, int height) {
   return static_cast<BYTE>(top + (bottom - top) * y / std::max(height, 1));
 }
@@ -86,20 +81,6 @@ COLORREF ColourAt(int y, int height) {
 
 COLOR16 Channel(BYTE value) { return static_cast<COLOR16>(value << 8); }
 
-void SetRowState(HWND grid, int row, UINT mask, UINT state) {
-  LVITEMW item{};
-  item.stateMask = mask;
-  item.state = state;
-  ::SendMessageW(grid, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-void SetName(HWND grid, std::size_t row, const std::wstring& text) {
-  LVITEMW item{};
-  item.iSubItem = kNameColumn;
-  item.pszText = const_cast<wchar_t*>(text.c_str());
-  ::SendMessageW(grid, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-}
-
 std::size_t RowCount(HWND grid) {
   const auto count = ::SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0);
   return count > 0 ? static_cast<std::size_t>(count) : 0;
@@ -108,21 +89,8 @@ std::size_t RowCount(HWND grid) {
 }  // namespace
 
 GroupManagerWindow::GroupManagerWindow(HINSTANCE instance, HWND owner, HWND centreOver)
-    : owner_(owner), centreOver_(centreOver) {
-  RegisterWindowClass(instance, &ObjectWindowProc<GroupManagerWindow>);
-  RegisterFlatButtonClass(instance);
-  if (!::CreateWindowExW(kExStyle, kClassName, kTitle, kStyle, 0, 0, 0, 0, owner, nullptr, instance,
-                         this)) {
-    throw std::runtime_error(std::string("Не удалось создать окно групп: "_cp1251) +
-                             LastErrorText());
-  }
-  CreateControls(instance);
-  const UINT dpi = WindowDpi(hwnd());
-  const SIZE size = WindowSizeFor(kClientSize, kStyle, kExStyle, dpi);
-  ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ApplyDpi(dpi);
-  CenterWindow(hwnd(), centreOver_);
+    : ModalWindow(owner, centreOver) {
+  Create(instance, kWindow);
 }
 
 HWND GroupManagerWindow::Grid() const { return Item(kTypeuslugTable); }
@@ -146,7 +114,7 @@ void GroupManagerWindow::CreateControls(HINSTANCE instance) {
   SetFlatButtonTextColor(Item(kAdvGlassButton1), kCloseColour);
   tooltips_.emplace(instance, hwnd());
   tooltips_->Add(Item(kAdvGlassButton1), "Закрыть окно"_cp1251);
-  focus_.Remember(Grid());
+  RememberFocus(Grid());
 }
 
 // The name column fills the grid but for a vertical scroll bar, so that a
@@ -165,9 +133,9 @@ void GroupManagerWindow::ApplyDpi(UINT dpi) {
   ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-LRESULT GroupManagerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> GroupManagerWindow::OnMessage(UINT message, WPARAM wParam,
+                                                     LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->idFrom == static_cast<UINT_PTR>(kTypeuslugTable)) OnGridNotify(*header);
@@ -181,28 +149,11 @@ LRESULT GroupManagerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_MBUTTONDOWN:
       Label1MouseDown({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
-    case WM_CLOSE:
-      if (modal_) {
-        Close();
-      } else {
-        ::ShowWindow(hwnd(), SW_HIDE);
-      }
-      return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        focus_.Deactivated(hwnd());
-      } else {
-        focus_.Activated(hwnd());
-      }
-      return 0;
-    case DM_GETDEFID: return DefaultButtonId(hwnd());
     case WM_ERASEBKGND: PaintBackground(reinterpret_cast<HDC>(wParam)); return 1;
     case WM_PRINTCLIENT: PaintTitle(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hwnd(), &ps);
-      PaintTitle(dc);
-      ::EndPaint(hwnd(), &ps);
+      const unique_paint_dc dc(hwnd());
+      PaintTitle(dc.get());
       return 0;
     }
     case WM_CTLCOLORBTN: {
@@ -213,12 +164,12 @@ LRESULT GroupManagerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       ::SetDCBrushColor(dc, ColourAt(Scale(60, dpi_), client.bottom));
       return reinterpret_cast<LRESULT>(::GetStockObject(DC_BRUSH));
     }
-    default: return ::DefWindowProcW(hwnd(), message, wParam, lParam);
+    default: return std::nullopt;
   }
 }
 
-void GroupManagerWindow::OnCommand(int id, int code) {
-  if (!logic_ || code != BN_CLICKED) return;
+void GroupManagerWindow::OnClick(int id) {
+  if (!logic_) return;
   switch (id) {
     case kAddTypeButton: logic_->Add_type_buttonClick(); break;
     case kEditTypeButton: logic_->Edit_type_buttonClick(); break;
@@ -281,32 +232,26 @@ void GroupManagerWindow::PaintTitle(HDC dc) const {
 // Key preview: Insert is the window's wherever the focus is, and one press
 // adds once (the key's auto-repeat does not add again); Enter and Delete
 // belong to the grid; Esc closes.
-bool GroupManagerWindow::PreTranslateMessage(MSG& msg) {
-  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !IsFor(hwnd(), msg)) return false;
-  if (msg.message == WM_KEYDOWN && logic_) {
-    const auto key = static_cast<unsigned>(msg.wParam);
-    const bool repeated = (msg.lParam & (1 << 30)) != 0;
-    bool used = false;
-    RunGuarded(hwnd(), [&] {
-      used = (!repeated && logic_->FormKeyDown(key)) ||
-             (msg.hwnd == Grid() && logic_->typeuslug_tableKeyDown(key)) ||
-             (key == VK_ESCAPE && logic_->FormKeyPress(27));
-    });
-    if (used) return true;
-  }
-  return ::IsDialogMessageW(hwnd(), &msg) != FALSE;
+bool GroupManagerWindow::PreviewKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || !logic_) return false;
+  const auto key = static_cast<unsigned>(msg.wParam);
+  const bool repeated = (msg.lParam & (1 << 30)) != 0;
+  bool used = false;
+  RunGuarded(hwnd(), [&] {
+    used = (!repeated && logic_->FormKeyDown(key)) ||
+           (msg.hwnd == Grid() && logic_->typeuslug_tableKeyDown(key)) ||
+           (key == VK_ESCAPE && logic_->FormKeyPress(kCharEscape));
+  });
+  return used;
 }
 
 void GroupManagerWindow::ShowSelection() {
-  const std::size_t row = SelectedRow();
-  SetRowState(Grid(), static_cast<int>(row), LVIS_SELECTED | LVIS_FOCUSED,
-              LVIS_SELECTED | LVIS_FOCUSED);
-  ::SendMessageW(Grid(), LVM_ENSUREVISIBLE, row, FALSE);
+  SelectListRow(Grid(), SelectedRow());
 }
 
 void GroupManagerWindow::ClearCells() {
   const std::size_t rows = RowCount(Grid());
-  for (std::size_t row = 0; row < rows; ++row) SetName(Grid(), row, L"");
+  for (std::size_t row = 0; row < rows; ++row) SetCellText(Grid(), row, kNameColumn, L"");
 }
 
 void GroupManagerWindow::SetRowCount(std::size_t rows) {
@@ -327,7 +272,7 @@ void GroupManagerWindow::SetRowCount(std::size_t rows) {
 }
 
 void GroupManagerWindow::SetCell(std::size_t row, std::string_view utf8) {
-  if (row < RowCount(Grid())) SetName(Grid(), row, Utf8ToWide(utf8));
+  if (row < RowCount(Grid())) SetCellText(Grid(), row, kNameColumn, Utf8ToWide(utf8));
 }
 
 std::size_t GroupManagerWindow::SelectedRow() const {
@@ -335,25 +280,9 @@ std::size_t GroupManagerWindow::SelectedRow() const {
   return rows == 0 ? 0 : std::min(selectedRow_, rows - 1);
 }
 
-void GroupManagerWindow::ShowModal() {
-  if (modal_) return;
-  modal_ = true;
-  closed_ = false;
-  CenterWindow(hwnd(), centreOver_);
-  {
-    ModalScope scope(hwnd(), owner_);
-    ::ShowWindow(hwnd(), SW_SHOW);
-    ::SetForegroundWindow(hwnd());
-    ::SetFocus(Grid());
-    if (logic_) RunGuarded(hwnd(), [&] { logic_->FormShow(); });
-    PumpUntil(
-        hwnd(), [this] { return closed_; }, [this](MSG& msg) { return PreTranslateMessage(msg); });
-  }
-  modal_ = false;
-}
-
-void GroupManagerWindow::Close() {
-  if (modal_) closed_ = true;
+void GroupManagerWindow::OnShown() {
+  ::SetFocus(Grid());
+  if (logic_) logic_->FormShow();
 }
 
 }  // namespace qs::win32

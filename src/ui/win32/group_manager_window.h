@@ -7,10 +7,11 @@
 
 #include <optional>
 
-#include "ui/win32/tooltip.h"
 #include "platform/win32/ui_metrics.h"
-#include "ui/win32/layout.h"
 #include "ui/group_manager_view.h"
+#include "ui/win32/layout.h"
+#include "ui/win32/modal_window.h"
+#include "ui/win32/tooltip.h"
 
 namespace qs {
 class GroupManager;
@@ -18,15 +19,12 @@ class GroupManager;
 
 namespace qs::win32 {
 
-class GroupManagerWindow final : public GroupManagerView {
+class GroupManagerWindow final : public ModalWindow, public GroupManagerView {
  public:
   // `owner` is the entry editor, `centreOver` the main window. Throws
   // std::runtime_error when the window cannot be created.
   GroupManagerWindow(HINSTANCE instance, HWND owner, HWND centreOver);
-  GroupManagerWindow(const GroupManagerWindow&) = delete;
-  GroupManagerWindow& operator=(const GroupManagerWindow&) = delete;
 
-  HWND hwnd() const { return hwnd_.get(); }
   // The window's events reach the group manager's logic from now on.
   void Attach(GroupManager& logic) { logic_ = &logic; }
 
@@ -35,39 +33,31 @@ class GroupManagerWindow final : public GroupManagerView {
   void SetRowCount(std::size_t rows) override;
   void SetCell(std::size_t row, std::string_view utf8) override;
   std::size_t SelectedRow() const override;
-  void ShowModal() override;
-  void Close() override;
+  void ShowModal() override { RunModal(); }
+  void Close() override { EndModal(); }
 
  private:
-  template <typename W>
-  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  bool PreTranslateMessage(MSG& msg);
-  void OnCommand(int id, int code);
+  void CreateControls(HINSTANCE instance) override;
+  void ApplyDpi(UINT dpi) override;
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnClick(int id) override;
   void OnGridNotify(const NMHDR& header);
   void Label1MouseDown(POINT client);
   void PaintBackground(HDC dc) const;
   void PaintTitle(HDC dc) const;
+  bool PreviewKey(const MSG& msg) override;
   void ShowSelection();
-
-  void CreateControls(HINSTANCE instance);
-  void ApplyDpi(UINT dpi);
+  void OnShown() override;
   HWND Item(int id) const { return ::GetDlgItem(hwnd(), id); }
   HWND Grid() const;
 
-  HWND owner_;
-  HWND centreOver_;
-  unique_hwnd hwnd_;
   GroupManager* logic_ = nullptr;
   ViewFonts fonts_;
   std::optional<Tooltips> tooltips_;
-  FocusKeeper focus_;
   UINT dpi_ = kBaseDpi;
   // A string grid always has a selected row; the list view under it can
   // lose its selection to a click on empty space, so the row is kept here.
   std::size_t selectedRow_ = 0;
-  bool modal_ = false;
-  bool closed_ = false;
 };
 
 }  // namespace qs::win32

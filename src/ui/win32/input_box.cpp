@@ -1,16 +1,11 @@
 #include "ui/win32/input_box.h"
 
 #include "platform/win32/text_convert.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/handle_types.h"
 #include "ui/win32/dialog_template.h"
 
 namespace qs::win32 {
 namespace {
-
-struct MemoryDcDeleter {
-  static HDC invalid() noexcept { return nullptr; }
-  static void close(HDC dc) noexcept { ::DeleteDC(dc); }
-};
 
 struct InputBoxState {
   std::wstring_view initial;
@@ -40,9 +35,10 @@ void FitPrompt(HWND dialog) {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   ::GetWindowTextW(prompt, text.data(), length + 1);
 
-  const unique_handle<HDC, MemoryDcDeleter> dc(::CreateCompatibleDC(nullptr));
+  const unique_hdc dc(::CreateCompatibleDC(nullptr));
   if (!dc) return;
-  HGDIOBJ oldFont = ::SelectObject(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(prompt, WM_GETFONT, 0, 0)));
+  HGDIOBJ oldFont =
+      ::SelectObject(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(prompt, WM_GETFONT, 0, 0)));
   RECT needed = current;
   ::DrawTextW(dc.get(), text.c_str(), length, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   ::SelectObject(dc.get(), oldFont);

@@ -46,13 +46,12 @@ std::wstring WindowText(HWND window) {
 }
 
 int TextWidth(HWND window, HFONT font, const wchar_t* text) {
-  HDC dc = ::GetDC(window);
+  const unique_window_dc dc(window);
   if (!dc) return 0;
-  HGDIOBJ old = ::SelectObject(dc, font);
+  HGDIOBJ old = ::SelectObject(dc.get(), font);
   SIZE size{};
-  ::GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(window, dc);
+  ::GetTextExtentPoint32W(dc.get(), text, lstrlenW(text), &size);
+  ::SelectObject(dc.get(), old);
   return size.cx;
 }
 

@@ -2,14 +2,13 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/list_view.h"
+
 namespace qs::win32 {
 namespace {
 
 void SetDropMark(HWND list, int row, bool on) {
-  LVITEMW item{};
-  item.stateMask = LVIS_DROPHILITED;
-  item.state = on ? LVIS_DROPHILITED : 0;
-  ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SetRowState(list, row, LVIS_DROPHILITED, on ? LVIS_DROPHILITED : 0);
 }
 
 }  // namespace

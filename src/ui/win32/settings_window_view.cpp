@@ -2,15 +2,74 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "model/cp1251.h"
+#include "platform/key_codes.h"
+#include "platform/win32/pictures.h"
 #include "platform/win32/text_convert.h"
+#include "platform/win32/ui_metrics.h"
+#include "ui/settings_window.h"
 #include "ui/win32/flat_button.h"
 #include "ui/win32/hotkey_field.h"
-#include "platform/win32/pictures.h"
+#include "ui/win32/list_view.h"
+#include "ui/win32/modal_window.h"
+#include "ui/win32/window_proc.h"
 
 namespace qs::win32 {
 namespace {
+
+enum FontIndex : int { kNormal, kBold };
+constexpr FontStyle kFonts[] = {{8, false}, {8, true}};
+
+// Enter and Esc arrive as IDOK and IDCANCEL from the keyboard interface, so
+// the two bottom buttons carry those identifiers.
+enum ControlId : int {
+  kBitBtn1 = IDOK,      // "Сохранить", the default button
+  kBitBtn2 = IDCANCEL,  // "Отменить"
+  kBottomRule = 1001,
+  kListView1,
+  kSpeedButton1,
+  kSpeedButton2,
+  kSpeedButton3,
+  kSpeedButton6,
+  kSpeedButton7,
+  kButtonsRule,
+  kHotkeyLabel,
+  kHK0,
+  kCheckBox1,
+  kCheckBox2,
+};
+
+constexpr DWORD kListStyle =
+    WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
+
+// Every control of the window. Those with WS_TABSTOP come in tab order: the
+// list, "Сохранить", "Отменить", the hotkey field, autostart, monitoring.
+constexpr ControlDef kControls[] = {
+    {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 326}, kNormal},
+    {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 422, 128, 454},
+     kNormal},
+    {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 422, 794, 454},
+     kNormal},
+    {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 337, 794, 359}, kNormal},
+    {kCheckBox1, L"BUTTON", L"Запуск программы при загрузке Windows",
+     WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 388, 794, 406}, kNormal},
+    {kCheckBox2, L"BUTTON", L"Отслеживать системный буфер обмена", WS_TABSTOP | BS_AUTOCHECKBOX,
+     0, {318, 367, 794, 385}, kNormal},
+    // The flat buttons never take the focus.
+    {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 334, 96, 364}, kNormal},
+    {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 334, 212, 364}, kNormal},
+    {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 334, 296, 364}, kNormal},
+    {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 370, 150, 400}, kNormal},
+    {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 370, 296, 400}, kNormal},
+    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 404}, kNormal},
+    {kHotkeyLabel, L"STATIC", L"Горячая клавиша для вызова контекстного меню",
+     SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0, {318, 337, 620, 359}, kBold},
+    {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 412, 802, 414}, kNormal},
+};
 
 struct Column {
   const wchar_t* caption;
@@ -22,22 +81,24 @@ constexpr Column kColumns[] = {
     {L"Группа", 155},                    // second sub-item
 };
 
-// PopupMenu2 in its order, each item with the picture of the button that
-// has the same caption.
+// PopupMenu2 in its order, each item with the button that has the same
+// caption and picture.
 struct MenuDef {
   ListMenuItem item;
   const wchar_t* caption;
   Picture picture;
+  int button;
 };
 constexpr MenuDef kListMenu[] = {
-    {ListMenuItem::N3, L"Добавить", Picture::Add},
-    {ListMenuItem::N4, L"Редактировать", Picture::Edit},
-    {ListMenuItem::N5, L"Удалить", Picture::Delete},
-    {ListMenuItem::N7, L"Переместить выше", Picture::MoveUp},
-    {ListMenuItem::N8, L"Переместить ниже", Picture::MoveDown},
+    {ListMenuItem::N3, L"Добавить", Picture::Add, kSpeedButton1},
+    {ListMenuItem::N4, L"Редактировать", Picture::Edit, kSpeedButton2},
+    {ListMenuItem::N5, L"Удалить", Picture::Delete, kSpeedButton3},
+    {ListMenuItem::N7, L"Переместить выше", Picture::MoveUp, kSpeedButton6},
+    {ListMenuItem::N8, L"Переместить ниже", Picture::MoveDown, kSpeedButton7},
 };
 
-std::size_t PictureSlot(ListMenuItem item) {
+// The item's place in kListMenu, and its picture's in pictures_.
+std::size_t Slot(ListMenuItem item) {
   return static_cast<std::size_t>(item) - static_cast<std::size_t>(ListMenuItem::N3);
 }
 
@@ -51,33 +112,48 @@ ListMenuItem MenuItemOf(RowCommand command) {
   return ListMenuItem::N3;
 }
 
-void SetItemText(HWND list, int row, int column, const std::wstring& text) {
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = const_cast<wchar_t*>(text.c_str());
-  ::SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-void SetRowState(HWND list, int row, UINT mask, UINT state) {
-  LVITEMW item{};
-  item.stateMask = mask;
-  item.state = state;
-  ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
 bool IsChecked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void Check(HWND box, bool on) {
   ::SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+POINT ScreenPointOf(HWND window, LPARAM clientPoint) {
+  POINT p{static_cast<short>(LOWORD(clientPoint)), static_cast<short>(HIWORD(clientPoint))};
+  ::ClientToScreen(window, &p);
+  return p;
+}
+
 }  // namespace
 
-SettingsWindowView::SettingsWindowView(HINSTANCE instance, HWND window,
-                                     const SettingsControls& controls)
-    : instance_(instance), window_(window), controls_(controls) {
+SettingsWindowView::SettingsWindowView(HINSTANCE instance, HWND window)
+    : instance_(instance), window_(window) {
+  CreateControls();
+  CreateListMenu();
+}
+
+void SettingsWindowView::Attach(SettingsWindow& logic, std::function<void()> save,
+                                std::function<void()> reload) {
+  logic_ = &logic;
+  save_ = std::move(save);
+  reload_ = std::move(reload);
+}
+
+void SettingsWindowView::Detach() {
+  logic_ = nullptr;
+  save_ = nullptr;
+  reload_ = nullptr;
+}
+
+void SettingsWindowView::CreateControls() {
+  RegisterFlatButtonClass(instance_);
+  if (!qs::win32::CreateControls(window_, instance_, kControls)) {
+    throw std::runtime_error(std::string("Не удалось создать элементы окна настроек: "_cp1251) +
+                             LastErrorText());
+  }
+  HWND list = Item(kListView1);
   constexpr DWORD kListExStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
-  ::SendMessageW(controls_.list, LVM_SETEXTENDEDLISTVIEWSTYLE, kListExStyle, kListExStyle);
+  ::SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, kListExStyle, kListExStyle);
   int index = 0;
   for (const Column& c : kColumns) {
     LVCOLUMNW column{};
@@ -85,11 +161,11 @@ SettingsWindowView::SettingsWindowView(HINSTANCE instance, HWND window,
     column.pszText = const_cast<wchar_t*>(c.caption);
     column.cx = c.width96;
     column.iSubItem = index;
-    ::SendMessageW(controls_.list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
                    reinterpret_cast<LPARAM>(&column));
     ++index;
   }
-  CreateListMenu();
+  focus_.Remember(Item(kBitBtn1));
 }
 
 void SettingsWindowView::CreateListMenu() {
@@ -106,43 +182,45 @@ void SettingsWindowView::CreateListMenu() {
   }
 }
 
+// The old fonts and pictures go once no control shows them any more.
 void SettingsWindowView::ApplyDpi(UINT dpi) {
+  ViewFonts fonts(kFonts, dpi);
+  PlaceControls(window_, kControls, dpi, fonts);
+  fonts_ = std::move(fonts);
   int index = 0;
   for (const Column& c : kColumns) {
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.pszText = const_cast<wchar_t*>(c.caption);
     column.cx = Scale(c.width96, dpi);
-    ::SendMessageW(controls_.list, LVM_SETCOLUMNW, static_cast<WPARAM>(index++),
+    ::SendMessageW(Item(kListView1), LVM_SETCOLUMNW, static_cast<WPARAM>(index++),
                    reinterpret_cast<LPARAM>(&column));
   }
   pictureSize_ = PictureSize(dpi);
   std::array<unique_hbitmap, 5> pictures;
-  const HWND buttons[] = {controls_.add, controls_.edit, controls_.remove, controls_.moveUp,
-                          controls_.moveDown};
   for (const MenuDef& m : kListMenu) {
-    const std::size_t slot = PictureSlot(m.item);
+    const std::size_t slot = Slot(m.item);
     pictures[slot] = LoadPictureBitmap(instance_, m.picture, pictureSize_);
-    SetFlatButtonPicture(buttons[slot], pictures[slot].get());
+    SetFlatButtonPicture(Item(m.button), pictures[slot].get());
   }
-  pictures_ = std::move(pictures);  // the old ones go once nothing shows them
+  pictures_ = std::move(pictures);
 }
 
 HBITMAP SettingsWindowView::PictureOf(ListMenuItem item) const {
-  const std::size_t slot = PictureSlot(item);
+  const std::size_t slot = Slot(item);
   return slot < pictures_.size() ? pictures_[slot].get() : nullptr;
 }
 
 std::optional<std::size_t> SettingsWindowView::SelectedRow() const {
   const auto row =
-      ::SendMessageW(controls_.list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+      ::SendMessageW(Item(kListView1), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
   if (row < 0) return std::nullopt;
   return static_cast<std::size_t>(row);
 }
 
 void SettingsWindowView::ShowRows(const std::vector<ListRow>& rows) {
   BeginUpdate();
-  HWND list = controls_.list;
+  HWND list = Item(kListView1);
   ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   ::SendMessageW(list, LVM_SETITEMCOUNT, rows.size(), 0);
   int index = 0;
@@ -154,47 +232,37 @@ void SettingsWindowView::ShowRows(const std::vector<ListRow>& rows) {
     item.pszText = caption.data();
     const auto inserted = ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     if (inserted < 0) break;
-    SetItemText(list, static_cast<int>(inserted), 1, Utf8ToWide(row.insertedText));
-    SetItemText(list, static_cast<int>(inserted), 2, Utf8ToWide(row.group));
+    SetCellText(list, static_cast<std::size_t>(inserted), 1, Utf8ToWide(row.insertedText));
+    SetCellText(list, static_cast<std::size_t>(inserted), 2, Utf8ToWide(row.group));
     ++index;
   }
   EndUpdate();
 }
 
-// The selection and the focus mark go together, so that the arrow keys go
-// on from the selected row.
 void SettingsWindowView::SelectRow(std::optional<std::size_t> row) {
-  HWND list = controls_.list;
-  if (!row) {
-    SetRowState(list, -1, LVIS_SELECTED, 0);
-    return;
+  if (row) {
+    SelectListRow(Item(kListView1), *row);
+  } else {
+    SetRowState(Item(kListView1), -1, LVIS_SELECTED, 0);
   }
-  const int index = static_cast<int>(*row);
-  SetRowState(list, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
 }
 
 void SettingsWindowView::SetCommandEnabled(RowCommand command, bool enabled) {
-  HWND button = nullptr;
-  switch (command) {
-    case RowCommand::Edit: button = controls_.edit; break;
-    case RowCommand::Delete: button = controls_.remove; break;
-    case RowCommand::MoveUp: button = controls_.moveUp; break;
-    case RowCommand::MoveDown: button = controls_.moveDown; break;
-  }
-  ::EnableWindow(button, enabled ? TRUE : FALSE);
-  ::EnableMenuItem(listMenu_.get(), static_cast<UINT>(MenuItemOf(command)),
+  const MenuDef& m = kListMenu[Slot(MenuItemOf(command))];
+  ::EnableWindow(Item(m.button), enabled ? TRUE : FALSE);
+  ::EnableMenuItem(listMenu_.get(), static_cast<UINT>(m.item),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void SettingsWindowView::BeginUpdate() {
-  if (updateDepth_++ == 0) ::SendMessageW(controls_.list, WM_SETREDRAW, FALSE, 0);
+  if (updateDepth_++ == 0) ::SendMessageW(Item(kListView1), WM_SETREDRAW, FALSE, 0);
 }
 
 void SettingsWindowView::EndUpdate() {
   if (updateDepth_ == 0 || --updateDepth_ != 0) return;
-  ::SendMessageW(controls_.list, WM_SETREDRAW, TRUE, 0);
-  ::RedrawWindow(controls_.list, nullptr, nullptr,
+  HWND list = Item(kListView1);
+  ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(list, nullptr, nullptr,
                  RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
@@ -204,9 +272,9 @@ void SettingsWindowView::EndUpdate() {
 void SettingsWindowView::ShowOptions(const Options& options) {
   const Options shown = options;
   showingOptions_ = true;
-  ::SendMessageW(controls_.hotkey, HKM_SETHOTKEY, HotkeyFieldFromShortcut(shown.hotkey), 0);
-  Check(controls_.autostart, shown.autostart);
-  Check(controls_.monitoring, shown.monitorClipboard);
+  ::SendMessageW(Item(kHK0), HKM_SETHOTKEY, HotkeyFieldFromShortcut(shown.hotkey), 0);
+  Check(Item(kCheckBox1), shown.autostart);
+  Check(Item(kCheckBox2), shown.monitorClipboard);
   showingOptions_ = false;
 }
 
@@ -214,13 +282,13 @@ std::optional<Options> SettingsWindowView::EditedOptions() const {
   if (showingOptions_) return std::nullopt;
   Options options;
   options.hotkey = ShortcutFromHotkeyField(
-      static_cast<WORD>(::SendMessageW(controls_.hotkey, HKM_GETHOTKEY, 0, 0)));
-  options.autostart = IsChecked(controls_.autostart);
-  options.monitorClipboard = IsChecked(controls_.monitoring);
+      static_cast<WORD>(::SendMessageW(Item(kHK0), HKM_GETHOTKEY, 0, 0)));
+  options.autostart = IsChecked(Item(kCheckBox1));
+  options.monitorClipboard = IsChecked(Item(kCheckBox2));
   return options;
 }
 
-void SettingsWindowView::FocusHotkeyField() { ::SetFocus(controls_.hotkey); }
+void SettingsWindowView::FocusHotkeyField() { ::SetFocus(Item(kHK0)); }
 
 std::optional<ListMenuItem> SettingsWindowView::TrackListMenu(POINT screen) {
   if (!listMenu_) return std::nullopt;
@@ -253,6 +321,174 @@ bool SettingsWindowView::DrawMenuPicture(const DRAWITEMSTRUCT& item) const {
   const int y = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - info.bmHeight) / 2;
   DrawPicture(item.hDC, picture, x, y, !disabled);
   return true;
+}
+
+// Key preview: Esc is the window's before any control sees it. It ends a
+// drag of a row, and otherwise runs the reload routine.
+bool SettingsWindowView::PreTranslateMessage(MSG& msg) {
+  return TranslateWindowKeys(window_, msg, [this](const MSG& key) {
+    if (key.message != WM_KEYDOWN || key.wParam != VK_ESCAPE) return false;
+    if (drag_.active()) {
+      drag_.Cancel();
+    } else if (logic_) {
+      RunGuarded(window_, [this] { logic_->FormKeyPress(kCharEscape); });
+    }
+    return true;
+  });
+}
+
+std::optional<LRESULT> SettingsWindowView::HandleMessage(UINT message, WPARAM wParam,
+                                                         LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom == static_cast<UINT_PTR>(kListView1)) return OnListNotify(*header);
+      return std::nullopt;
+    }
+
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+
+    case WM_MEASUREITEM:
+      if (MeasureMenuPicture(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+      return std::nullopt;
+
+    case WM_DRAWITEM:
+      if (DrawMenuPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      return std::nullopt;
+
+    case WM_MOUSEMOVE:
+      if (drag_.active()) OnDragMove(ScreenPointOf(window_, lParam));
+      return 0;
+
+    case WM_LBUTTONUP:
+      if (drag_.active()) OnDrop(ScreenPointOf(window_, lParam));
+      return 0;
+
+    case WM_CAPTURECHANGED:
+      if (drag_.active()) drag_.Cancel();
+      return 0;
+
+    case DM_GETDEFID: return DefaultButtonId(window_);
+
+    case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); return 0;
+
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
+
+    default: return std::nullopt;
+  }
+}
+
+void SettingsWindowView::OnCommand(int id, int code) {
+  if (id == kHK0) {
+    if (code == EN_CHANGE) OnOptionsEdited();
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case kBitBtn1:  // the button, and Enter
+      // The hotkey field does not report every change (Wine's says nothing
+      // when Backspace clears it): the save reads it once more.
+      OnOptionsEdited();
+      if (save_) save_();
+      return;
+    case kBitBtn2:  // the button, and Esc
+      if (reload_) reload_();
+      return;
+    case kCheckBox1:
+    case kCheckBox2: OnOptionsEdited(); return;
+    default: break;
+  }
+  if (!logic_) return;
+  switch (id) {
+    case kSpeedButton1: logic_->SpeedButton1Click(); break;
+    case kSpeedButton2: logic_->SpeedButton2Click(); break;
+    case kSpeedButton3: logic_->SpeedButton3Click(); break;
+    case kSpeedButton6: logic_->SpeedButton6Click(); break;
+    case kSpeedButton7: logic_->SpeedButton7Click(); break;
+    default: break;
+  }
+}
+
+void SettingsWindowView::OnOptionsEdited() {
+  if (!logic_) return;
+  if (const auto options = EditedOptions()) logic_->OptionsEdited(*options);
+}
+
+LRESULT SettingsWindowView::OnListNotify(const NMHDR& header) {
+  if (!logic_) return 0;
+  switch (header.code) {
+    case NM_CLICK: logic_->ListView1Click(); break;
+    case NM_DBLCLK: logic_->ListView1DblClick(); break;
+    case LVN_BEGINDRAG: drag_.Begin(header.hwndFrom, window_); break;
+    default: break;
+  }
+  return 0;
+}
+
+// PopupMenu2 belongs to the list alone. Opened from the keyboard, it shows
+// under the selected row, or at the list's corner.
+void SettingsWindowView::OnContextMenu(HWND control, LPARAM at) {
+  HWND list = Item(kListView1);
+  if (control != list || !logic_) return;
+  POINT screen{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  if (at == -1) {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    const auto selected = SelectedRow();
+    if (selected &&
+        ::SendMessageW(list, LVM_GETITEMRECT, *selected, reinterpret_cast<LPARAM>(&row))) {
+      screen = {row.left, row.bottom};
+    } else {
+      screen = {0, 0};
+    }
+    ::ClientToScreen(list, &screen);
+  }
+  logic_->PopupMenu2Popup();
+  const auto item = TrackListMenu(screen);
+  if (!item) return;
+  switch (*item) {
+    case ListMenuItem::N3: logic_->SpeedButton1Click(); break;
+    case ListMenuItem::N4: logic_->SpeedButton2Click(); break;
+    case ListMenuItem::N5: logic_->SpeedButton3Click(); break;
+    case ListMenuItem::N7: logic_->N7Click(); break;
+    case ListMenuItem::N8: logic_->N8Click(); break;
+  }
+}
+
+void SettingsWindowView::OnDragMove(POINT screen) {
+  drag_.Track(screen, logic_ && logic_->ListView1DragOver(DragSource::ListView1));
+}
+
+// Only the list takes the drop; released anywhere else, the drag ends with
+// nothing changed.
+void SettingsWindowView::OnDrop(POINT screen) {
+  const ListDropTarget target = drag_.Drop(screen);
+  if (!target.onList || !logic_ || !logic_->ListView1DragOver(DragSource::ListView1)) return;
+  logic_->ListView1DragDrop(target.row);
+}
+
+void SettingsWindowView::FocusSaveButton() {
+  focusSaveOnActivate_ = true;
+  if (::GetActiveWindow() == window_) OnActivate(true);
+}
+
+// The focused control is remembered while the window is inactive or hidden;
+// "Сохранить" takes the focus after a reload asked for it.
+void SettingsWindowView::OnActivate(bool active) {
+  if (!active) {
+    focus_.Deactivated(window_);
+    return;
+  }
+  if (focusSaveOnActivate_) {
+    focus_.Remember(Item(kBitBtn1));
+    focusSaveOnActivate_ = false;
+  }
+  focus_.Activated(window_);
 }
 
 }  // namespace qs::win32

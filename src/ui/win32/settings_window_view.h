@@ -1,37 +1,56 @@
-// The settings window's view over its Win32 controls: the entry list
-// ListView1, the command buttons and PopupMenu2's items, the hotkey field
-// HK0 and the two check boxes.
+// The settings window's Win32 side: the controls of the main window while it
+// is shown as the settings window. It creates and lays out the entry list
+// ListView1, the command buttons and PopupMenu2, the hotkey field HK0, the
+// two check boxes, "Сохранить" and "Отменить"; shows the model in them; and
+// hands their input (clicks, list notifications, the right-click menu, row
+// drags, edited options, Esc) to the settings window's logic.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "platform/win32/handle_types.h"
-#include "platform/win32/ui_metrics.h"
 #include "ui/settings_view.h"
+#include "ui/win32/layout.h"
+#include "ui/win32/list_drag.h"
+
+namespace qs {
+class SettingsWindow;
+}
 
 namespace qs::win32 {
-
-struct SettingsControls {
-  HWND list;        // ListView1
-  HWND add;         // SpeedButton1
-  HWND edit;        // SpeedButton2
-  HWND remove;      // SpeedButton3
-  HWND moveUp;      // SpeedButton6
-  HWND moveDown;    // SpeedButton7
-  HWND hotkey;      // HK0
-  HWND autostart;   // CheckBox1
-  HWND monitoring;  // CheckBox2
-};
 
 // The items of PopupMenu2, by command identifier.
 enum class ListMenuItem : UINT { N3 = 1, N4, N5, N7, N8 };
 
 class SettingsWindowView final : public SettingsView {
  public:
-  SettingsWindowView(HINSTANCE instance, HWND window, const SettingsControls& controls);
+  // The client area the controls are laid out in, at 96 DPI.
+  static constexpr SIZE kClientSize96{802, 462};
+
+  // Creates the controls in `window`, the main window; throws
+  // std::runtime_error when they cannot be created.
+  SettingsWindowView(HINSTANCE instance, HWND window);
+
+  // The controls report to the logic from now on; "Сохранить" runs `save`
+  // and "Отменить" runs `reload`, the main window's routines.
+  void Attach(SettingsWindow& logic, std::function<void()> save, std::function<void()> reload);
+  // Nothing is reported any more (the logic is going away).
+  void Detach();
+
+  // The window's keyboard interface (Tab, Enter, Esc); true when the
+  // message was handled and must not be dispatched again.
+  bool PreTranslateMessage(MSG& msg);
+  // A message of the window that concerns its controls, and what it
+  // returns; none when it is not one of those.
+  std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Positions, fonts, column widths and pictures for the DPI.
+  void ApplyDpi(UINT dpi);
+  // "Сохранить" gets the focus the next time the window is active.
+  void FocusSaveButton();
 
   // ListSelection
   std::optional<std::size_t> SelectedRow() const override;
@@ -44,31 +63,46 @@ class SettingsWindowView final : public SettingsView {
   void ShowOptions(const Options& options) override;
   void FocusHotkeyField() override;
 
-  // Column widths and the pictures of the buttons and menu items.
-  void ApplyDpi(UINT dpi);
+  // The options as the controls show them; none while ShowOptions is still
+  // filling them in, when their change notices are not the user's.
+  std::optional<Options> EditedOptions() const;
+
+ private:
+  void CreateControls();
+  void CreateListMenu();
+  HWND Item(int id) const { return ::GetDlgItem(window_, id); }
+
+  void OnCommand(int id, int code);
+  void OnOptionsEdited();
+  LRESULT OnListNotify(const NMHDR& header);
+  void OnContextMenu(HWND control, LPARAM at);
+  void OnDragMove(POINT screen);
+  void OnDrop(POINT screen);
+  void OnActivate(bool active);
+
   // Opens PopupMenu2 at a screen point and returns the item picked.
   std::optional<ListMenuItem> TrackListMenu(POINT screen);
   // The menu's pictures are drawn by the window (HBMMENU_CALLBACK), with
   // their alpha channel on every system. True when the item was one of them.
   bool MeasureMenuPicture(MEASUREITEMSTRUCT& item) const;
   bool DrawMenuPicture(const DRAWITEMSTRUCT& item) const;
-  // The options as the controls show them; none while ShowOptions is still
-  // filling them in, when their change notices are not the user's.
-  std::optional<Options> EditedOptions() const;
-
- private:
-  void CreateListMenu();
   HBITMAP PictureOf(ListMenuItem item) const;
 
   HINSTANCE instance_;
   HWND window_;
-  SettingsControls controls_;
+  SettingsWindow* logic_ = nullptr;
+  std::function<void()> save_;
+  std::function<void()> reload_;
+  ViewFonts fonts_;
   unique_hmenu listMenu_;
   // Add, Edit, Delete, MoveUp, MoveDown: shared by the buttons and the menu.
   std::array<unique_hbitmap, 5> pictures_;
   int pictureSize_ = 16;
   int updateDepth_ = 0;
   bool showingOptions_ = false;
+  ListDrag drag_;
+  FocusKeeper focus_;
+  bool focusSaveOnActivate_ = true;
 };
 
 }  // namespace qs::win32

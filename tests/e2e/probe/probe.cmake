@@ -3,6 +3,8 @@
 function(qs_e2e_tool target output source)
   add_executable(${target} ${ARGN} ${source})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output})
+  # Their shared headers are included from tests/e2e: "probe/json_text.h".
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..)
   target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
   if(NOT MSVC)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)

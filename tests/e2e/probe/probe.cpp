@@ -28,7 +28,7 @@
 #include <cstdio>
 #include <string>
 
-#include "json_text.h"
+#include "probe/json_text.h"
 
 namespace {
 

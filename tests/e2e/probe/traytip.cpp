@@ -16,9 +16,9 @@
 
 #include <cstdio>
 #include <string>
-
-#include "json_text.h"
 #include <vector>
+
+#include "probe/json_text.h"
 
 namespace {
 

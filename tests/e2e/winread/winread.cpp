@@ -28,9 +28,9 @@
 #include <cwchar>
 #include <iostream>
 #include <string>
-
-#include "../probe/json_text.h"
 #include <vector>
+
+#include "probe/json_text.h"
 
 namespace {
 

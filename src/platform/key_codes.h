@@ -1,0 +1,27 @@
+// The keys and typed characters the program acts on, with the values
+// Windows gives them, so that the core names them without a Windows header.
+#pragma once
+
+#include <cstdint>
+
+namespace qs {
+
+// Virtual-key codes, as WM_KEYDOWN and the injected keystrokes carry them.
+inline constexpr std::uint8_t kVkTab = 0x09;
+inline constexpr std::uint8_t kVkReturn = 0x0D;
+inline constexpr std::uint8_t kVkControl = 0x11;
+inline constexpr std::uint8_t kVkLeft = 0x25;
+inline constexpr std::uint8_t kVkUp = 0x26;
+inline constexpr std::uint8_t kVkRight = 0x27;
+inline constexpr std::uint8_t kVkDown = 0x28;
+inline constexpr std::uint8_t kVkInsert = 0x2D;
+inline constexpr std::uint8_t kVkDelete = 0x2E;
+inline constexpr std::uint8_t kVkA = 0x41;
+
+// Characters, as WM_CHAR and the key-press handlers carry them.
+inline constexpr char32_t kCharReturn = 13;  // Enter, and Ctrl+M
+inline constexpr char32_t kCharEscape = 27;
+// Windows types Ctrl+Backspace as this character.
+inline constexpr char32_t kCharCtrlBackspace = 127;
+
+}  // namespace qs
