@@ -4,7 +4,6 @@
 #include <array>
 
 #include "expansion/number_words.h"
-#include "expansion/type_text.h"
 #include "model/cp1251.h"
 
 namespace qs {
@@ -103,22 +102,22 @@ std::string ClipboardNumberInWordsText(const ClipboardText& clipboard) {
   return NumberToWords(run);
 }
 
-RunOutcome TypeDateTime(InputPort& input, WindowHandle focus, ClockPort& clock,
+RunOutcome TypeDateTime(Typist& typist, WindowHandle focus, ClockPort& clock,
                         std::string_view tagName) {
-  return TypeText(input, focus, DateTimeText(tagName, clock.Now(), clock.TimeSeparator()));
+  return typist.TypeText(focus, DateTimeText(tagName, clock.Now(), clock.TimeSeparator()));
 }
 
-RunOutcome TypeClipboardNumber(InputPort& input, WindowHandle focus, ClipboardPort& clipboard) {
+RunOutcome TypeClipboardNumber(Typist& typist, WindowHandle focus, ClipboardPort& clipboard) {
   const ClipboardText content = clipboard.ReadText();
   if (content.status == ClipboardText::Status::Unavailable) return RunOutcome::ClipboardUnavailable;
-  return TypeText(input, focus, ClipboardNumberText(content));
+  return typist.TypeText(focus, ClipboardNumberText(content));
 }
 
-RunOutcome TypeClipboardNumberInWords(InputPort& input, WindowHandle focus,
+RunOutcome TypeClipboardNumberInWords(Typist& typist, WindowHandle focus,
                                       ClipboardPort& clipboard) {
   const ClipboardText content = clipboard.ReadText();
   if (content.status == ClipboardText::Status::Unavailable) return RunOutcome::ClipboardUnavailable;
-  return TypeText(input, focus, ClipboardNumberInWordsText(content));
+  return typist.TypeText(focus, ClipboardNumberInWordsText(content));
 }
 
 }  // namespace qs

@@ -1,9 +1,7 @@
-// Key tags as keystrokes injected into the system's keyboard input.
+// The keys the key tags press, and the pause after each key tag.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/input.h"
 
 namespace qs {
 
@@ -16,10 +14,5 @@ inline constexpr std::uint8_t kVkRight = 0x27;
 inline constexpr std::uint8_t kVkDown = 0x28;
 
 inline constexpr int kKeyTagPauseMs = 50;
-
-// Release, press, release of the key, then the pause.
-void PressKey(InputPort& input, std::uint8_t vk);
-// Ctrl down, Enter as PressKey sends it, Ctrl up, then the pause.
-void PressCtrlEnter(InputPort& input);
 
 }  // namespace qs

@@ -12,7 +12,7 @@ TEST_F(MainWindowTest, StartWithoutSettingsKeepsTheWindowOpenForTheFirstConfigur
   EXPECT_EQ(fake.log, (Log{"TrayIcon Quipstream", "Timer1 on", "Timer1 off"}));
   EXPECT_TRUE(fake.window.visible);
   EXPECT_TRUE(fake.hotkey.registered.empty());
-  EXPECT_TRUE(app.snippetMenu().children.empty());
+  EXPECT_TRUE(app.snippetMenu().tree().children.empty());
 
   // Cancel does nothing; closing ends the program.
   app.BitBtn2Click();
@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, StartWithSettingsRunsTheReloadStepsInOrder) {
   EXPECT_FALSE(fake.window.visible);
   ASSERT_EQ(app.model().RowCount(), 3u);
   EXPECT_EQ(app.model().Row(1).longtext, "second");  // trimmed on the way in
-  ASSERT_EQ(app.snippetMenu().children.size(), 3u);   // One, Two, folder G
+  ASSERT_EQ(app.snippetMenu().tree().children.size(), 3u);   // One, Two, folder G
 }
 
 TEST_F(MainWindowTest, AutostartFollowsTheFileAtEveryLoad) {
@@ -139,7 +139,9 @@ TEST_F(MainWindowTest, TrayMenuShowsClearHistoryOnlyWhileMonitoring) {
     a.Timer1Timer();
     a.IconTrayMouseDown(c.button, {10, 20});
     ASSERT_EQ(f.tray.lastMenuHadClearHistory.has_value(), c.menuOpens);
-    if (c.menuOpens) EXPECT_EQ(*f.tray.lastMenuHadClearHistory, c.monitor);
+    if (c.menuOpens) {
+      EXPECT_EQ(*f.tray.lastMenuHadClearHistory, c.monitor);
+    }
   }
 }
 
