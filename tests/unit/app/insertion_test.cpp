@@ -119,19 +119,18 @@ class LongRunTest : public MainWindowTest {
   }
 
   // Starts the program, picks the row and clears the log.
-  static void StartAndPick(FakePlatform& f, MainWindow& a, int row) {
-    f.files.files[f.files.folder + "Settings.xml"] = WriteSettingsXml(LongRuns());
-    a.FormCreate();
-    a.Timer1Timer();
-    f.menus.nextChoice = row;
-    a.WMHotKey(1);
-    f.log.clear();
+  static void StartAndPick(TestProgram& p, int row) {
+    p.WriteSettings(LongRuns());
+    p.Start();
+    p.fake.menus.nextChoice = row;
+    p.app.WMHotKey(1);
+    p.fake.log.clear();
   }
 };
 
 // The tray is served in every key tag's pause, not once the tags are done.
 TEST_F(LongRunTest, TheTrayMenuOpensInTheFirstKeyTagsPause) {
-  StartAndPick(fake, app, kAdjacentKeys);
+  StartAndPick(*this, kAdjacentKeys);
   fake.input.onProcessMessages = [&] { app.IconTrayMouseDown(MouseButton::Right, {1, 1}); };
   app.OnTimer(TimerId::Typing);
   ASSERT_GE(fake.log.size(), 7u);
@@ -158,33 +157,31 @@ TEST_F(LongRunTest, LeavingTheProgramEndsARunAtOnce) {
       {kKeysAndCharacters, false, Chars("x")},
   };
   for (const Case& c : cases) {
-    FakePlatform f;
-    Platform p = f.ports();
-    MainWindow a(p);
-    StartAndPick(f, a, c.row);
-    f.input.onProcessMessages = [&] {
-      f.menus.nextChoice = 0;
-      a.WMHotKey(1);
+    TestProgram p;
+    StartAndPick(p, c.row);
+    p.fake.input.onProcessMessages = [&] {
+      p.fake.menus.nextChoice = 0;
+      p.app.WMHotKey(1);
       if (c.fromTray) {
-        f.tray.nextChoice = TrayCommand::Exit;
-        a.IconTrayMouseDown(MouseButton::Right, {1, 1});
-      } else if (a.QueryEndSession()) {
-        a.EndSession();
+        p.fake.tray.nextChoice = TrayCommand::Exit;
+        p.app.IconTrayMouseDown(MouseButton::Right, {1, 1});
+      } else if (p.app.QueryEndSession()) {
+        p.app.EndSession();
       }
     };
-    a.OnTimer(TimerId::Typing);
+    p.app.OnTimer(TimerId::Typing);
     const Log ending = c.fromTray ? Log{"TrayMenu 1,1", "Close"} : Log{"Unregister 1"};
-    EXPECT_EQ(f.log, Join({{"Timer3 off", "Foreground 0x500"},
-                           c.firstStep,
-                           {"Foreground 0x100", "Menu 300,200"},
-                           ending}))
+    EXPECT_EQ(p.fake.log, Join({{"Timer3 off", "Foreground 0x500"},
+                                c.firstStep,
+                                {"Foreground 0x100", "Menu 300,200"},
+                                ending}))
         << "row " << c.row << (c.fromTray ? " tray" : " session");
-    EXPECT_FALSE(f.timers.IsEnabled(TimerId::Typing));
+    EXPECT_FALSE(p.fake.timers.IsEnabled(TimerId::Typing));
   }
 }
 
 TEST_F(LongRunTest, ATargetWindowThatClosesEndsTheRunWithABalloon) {
-  StartAndPick(fake, app, kAdjacentKeys);
+  StartAndPick(*this, kAdjacentKeys);
   fake.input.onProcessMessages = [&] { fake.input.closed = {0x500, 0x501}; };
   app.OnTimer(TimerId::Typing);
   EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},

@@ -94,17 +94,14 @@ TEST_F(MainWindowTest, ClosingTheSettingsWindowGoesBackToTheTray) {
 
 TEST_F(MainWindowTest, ExitEndsTheProgramWhetherOrNotTheFileExists) {
   for (const bool withFile : {false, true}) {
-    FakePlatform f;
-    Platform p = f.ports();
-    MainWindow a(p);
-    if (withFile) f.files.files[f.files.folder + "Settings.xml"] = WriteSettingsXml(SampleModel());
-    a.FormCreate();
-    a.Timer1Timer();
-    a.N1Click();
-    EXPECT_EQ(f.window.closeRequests, 1);
-    EXPECT_TRUE(a.FormCloseQuery()) << withFile;
-    a.FormClose();
-    EXPECT_TRUE(f.hotkey.registered.empty()) << withFile;
+    TestProgram p;
+    if (withFile) p.WriteSettings(SampleModel());
+    p.Start();
+    p.app.N1Click();
+    EXPECT_EQ(p.fake.window.closeRequests, 1);
+    EXPECT_TRUE(p.app.FormCloseQuery()) << withFile;
+    p.app.FormClose();
+    EXPECT_TRUE(p.fake.hotkey.registered.empty()) << withFile;
   }
 }
 
@@ -131,16 +128,13 @@ TEST_F(MainWindowTest, TrayMenuShowsClearHistoryOnlyWhileMonitoring) {
       {true, MouseButton::Middle, false},
   };
   for (const auto& c : cases) {
-    FakePlatform f;
-    Platform p = f.ports();
-    MainWindow a(p);
-    f.files.files[f.files.folder + "Settings.xml"] = WriteSettingsXml(SampleModel(c.monitor));
-    a.FormCreate();
-    a.Timer1Timer();
-    a.IconTrayMouseDown(c.button, {10, 20});
-    ASSERT_EQ(f.tray.lastMenuHadClearHistory.has_value(), c.menuOpens);
+    TestProgram p;
+    p.WriteSettings(SampleModel(c.monitor));
+    p.Start();
+    p.app.IconTrayMouseDown(c.button, {10, 20});
+    ASSERT_EQ(p.fake.tray.lastMenuHadClearHistory.has_value(), c.menuOpens);
     if (c.menuOpens) {
-      EXPECT_EQ(*f.tray.lastMenuHadClearHistory, c.monitor);
+      EXPECT_EQ(*p.fake.tray.lastMenuHadClearHistory, c.monitor);
     }
   }
 }
