@@ -196,8 +196,8 @@ void MainWindow::WMHotKey(int id) {
 
     const ScreenPoint at = foreground.CursorPos();
     SnippetMenuPopup();
-    if (const auto tag = platform_.menus.TrackPopup(snippetMenu_.tree(), snippetMenu_.generation(),
-                                                    at)) {
+    const MenuItem& menu = snippetMenu_.tree();
+    if (const auto tag = platform_.menus.TrackPopup(menu, snippetMenu_.generation(), at)) {
       SnippetItemClick(*tag);
     }
   });

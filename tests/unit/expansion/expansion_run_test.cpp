@@ -235,8 +235,9 @@ TEST(RunExpansion, AStopRequestEndsTheRunBeforeAnythingMoreIsSent) {
   const Case cases[] = {
       {"after a character", "abc", 1, Chars("a")},
       {"in a key tag's pause", "[TAB][TAB]x", 1, KeyTag(0x09)},
-      {"in the pause of the next key tag", "[TAB][TAB][TAB]", 2, Join({KeyTag(0x09), KeyTag(0x09)})},
-      {"waiting for room", "ab", 1, {"Char 0x501 0x61 queue-full", "Pause 10"}, {PostResult::QueueFull}},
+      {"in the next key tag's pause", "[TAB][TAB][TAB]", 2, Join({KeyTag(0x09), KeyTag(0x09)})},
+      {"waiting for room", "ab", 1, {"Char 0x501 0x61 queue-full", "Pause 10"},
+       {PostResult::QueueFull}},
       {"catching up with the keys", "a[TAB]b", 3, Join({Chars("a"), KeyTag(0x09)}), {}, true},
       {"inside a computed tag", W("[ДД.ММ.ГГГГ]x"), 1, Chars("0")},
   };
