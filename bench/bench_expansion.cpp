@@ -155,6 +155,13 @@ void BenchTyping() {
   const double runTagged = BestSeconds(20, [&] {
     benchmark::DoNotOptimize(qs::RunExpansion(tagged, target, *typing, clipboard, clock));
   });
+  // The program asks its owner after every character whether to stop.
+  bool stop = false;
+  benchmark::DoNotOptimize(stop);
+  const double runAsked = BestSeconds(20, [&] {
+    benchmark::DoNotOptimize(
+        qs::RunExpansion(plain, target, *typing, clipboard, clock, [&stop] { return stop; }));
+  });
   const double perByte = 1e9 / static_cast<double>(plain.size());
   std::printf("typing run through a do-nothing port, 1 MiB:\n");
   std::printf("  port calls alone (post + pump):       %.2f ns/char\n", portCalls * perByte);
@@ -162,6 +169,8 @@ void BenchTyping() {
               runPlain * perByte, runPlain / portCalls);
   std::printf("  run, 50000 tags:                      %.2f ns/char -> %.2fx\n",
               runTagged * perByte, runTagged / portCalls);
+  std::printf("  run, no tags, asking whether to stop: %.2f ns/char -> %.2fx\n",
+              runAsked * perByte, runAsked / portCalls);
 }
 
 void BenchNumberWords() {
