@@ -94,20 +94,16 @@ void BenchScanner() {
 }
 
 // Accepts everything and does nothing; what is left is the run's own cost.
-class NullInput : public qs::InputPort {
+class NullTyping : public qs::TypingPort {
  public:
-  qs::WindowHandle ForegroundWindow() override { return 1; }
-  qs::ThreadId WindowThread(qs::WindowHandle) override { return 1; }
-  std::optional<qs::WindowHandle> FocusWindowOf(qs::ThreadId) override { return 2; }
-  bool SetForegroundWindow(qs::WindowHandle) override { return true; }
-  qs::ScreenPoint CursorPos() override { return {}; }
   qs::PostResult PostChar(qs::WindowHandle, unsigned char) override { return qs::PostResult::Ok; }
   void KeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
   std::uint8_t ScanCodeOf(std::uint8_t) override { return 0; }
-  void Sleep(int) override {}
+  void Pause(int) override {}
   bool RoundTrip(qs::WindowHandle, int) override { return true; }
   void ProcessMessages() override {}
-  void ActivateRussianLayout() override {}
+  std::optional<qs::WindowHandle> FocusWindowOf(qs::ThreadId) override { return 2; }
+  bool WindowExists(qs::WindowHandle) override { return true; }
 };
 
 class NullClipboard : public qs::ClipboardPort {
@@ -133,31 +129,38 @@ class NullClock : public qs::ClockPort {
 
 // The calls TypeText makes per byte, and nothing else.
 QS_INDIRECT_CALLS void PortCallsPerByte(
-    qs::InputPort& input, std::string_view text) {
+    qs::TypingPort& typing, std::string_view text) {
   for (const char c : text) {
-    benchmark::DoNotOptimize(input.PostChar(2, static_cast<unsigned char>(c)));
-    input.ProcessMessages();
+    benchmark::DoNotOptimize(typing.PostChar(2, static_cast<unsigned char>(c)));
+    typing.ProcessMessages();
   }
 }
 
 void BenchTyping() {
-  NullInput null;
+  NullTyping null;
   NullClipboard clipboard;
   NullClock clock;
-  qs::InputPort* input = &null;
-  benchmark::DoNotOptimize(input);  // keep the calls virtual, as the run's are
+  qs::TypingPort* typing = &null;
+  benchmark::DoNotOptimize(typing);  // keep the calls virtual, as the run's are
 
   std::mt19937_64 rng(2);
   const std::string plain = TextWithTags(1 << 20, 1, rng);
   const std::string tagged = TextWithTags(1 << 20, 50'000, rng);
   const qs::TypingTarget target{1, 1, 2};
 
-  const double portCalls = BestSeconds(20, [&] { PortCallsPerByte(*input, plain); });
+  const double portCalls = BestSeconds(20, [&] { PortCallsPerByte(*typing, plain); });
   const double runPlain = BestSeconds(20, [&] {
-    benchmark::DoNotOptimize(qs::RunExpansion(plain, target, *input, clipboard, clock));
+    benchmark::DoNotOptimize(qs::RunExpansion(plain, target, *typing, clipboard, clock));
   });
   const double runTagged = BestSeconds(20, [&] {
-    benchmark::DoNotOptimize(qs::RunExpansion(tagged, target, *input, clipboard, clock));
+    benchmark::DoNotOptimize(qs::RunExpansion(tagged, target, *typing, clipboard, clock));
+  });
+  // The program asks its owner after every character whether to stop.
+  bool stop = false;
+  benchmark::DoNotOptimize(stop);
+  const double runAsked = BestSeconds(20, [&] {
+    benchmark::DoNotOptimize(
+        qs::RunExpansion(plain, target, *typing, clipboard, clock, [&stop] { return stop; }));
   });
   const double perByte = 1e9 / static_cast<double>(plain.size());
   std::printf("typing run through a do-nothing port, 1 MiB:\n");
@@ -166,6 +169,8 @@ void BenchTyping() {
               runPlain * perByte, runPlain / portCalls);
   std::printf("  run, 50000 tags:                      %.2f ns/char -> %.2fx\n",
               runTagged * perByte, runTagged / portCalls);
+  std::printf("  run, no tags, asking whether to stop: %.2f ns/char -> %.2fx\n",
+              runAsked * perByte, runAsked / portCalls);
 }
 
 void BenchNumberWords() {

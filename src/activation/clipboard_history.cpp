@@ -1,6 +1,5 @@
 #include "activation/clipboard_history.h"
 
-#include "model/cp1251.h"
 #include "model/trim.h"
 
 namespace qs {
@@ -19,45 +18,31 @@ bool ClipboardHistory::ReadIfChanged(ClipboardPort& clipboard) {
   return true;
 }
 
-bool ClipboardHistory::Tick(ClipboardPort& clipboard, EntryModel& model, MenuItem& snippetMenu,
-                            bool& menuChanged) {
-  menuChanged = false;
-  if (!ReadIfChanged(clipboard) || !readHasText_) return false;
-  if (settled_ || readIsPrivate_) return true;
+HistoryTick ClipboardHistory::Tick(ClipboardPort& clipboard, EntryModel& model,
+                                  SnippetMenu& snippetMenu) {
+  if (!ReadIfChanged(clipboard) || !readHasText_) return {};
+  if (settled_ || readIsPrivate_) return {.hadText = true};
 
   if (readText_ == lastText_) {
     settled_ = true;
-    return true;
+    return {.hadText = true};
   }
-  if (!model.clipboardMenuIndex || *model.clipboardMenuIndex >= snippetMenu.children.size()) {
+  if (!snippetMenu.clipboardIndex()) {
     // The first text only creates the submenu; the next tick adds the text.
-    snippetMenu.children.push_back(
-        MenuItem{std::string("Буфер обмена"_cp1251), std::nullopt, MenuPicture::Clipboard, {}});
-    model.clipboardMenuIndex = snippetMenu.children.size() - 1;
-    menuChanged = true;
-    return true;
+    snippetMenu.AddClipboardSubmenu();
+    return {.hadText = true, .menuChanged = true};
   }
   std::string caption = readText_.substr(0, kHistoryCaptionLength);
-  const int tag = static_cast<int>(model.RowCount());
-  snippetMenu.children[*model.clipboardMenuIndex].children.push_back(
-      MenuItem{caption, tag, MenuPicture::None, {}});
+  snippetMenu.AddHistoryItem(caption, static_cast<int>(model.RowCount()));
   model.AppendHistoryRow(std::move(caption), readText_);
   lastText_ = readText_;
   settled_ = true;
-  menuChanged = true;
-  return true;
+  return {.hadText = true, .menuChanged = true};
 }
 
 void ClipboardHistory::ForgetLastText() {
   lastText_.clear();
   settled_ = false;
-}
-
-std::size_t HistoryItemCount(const EntryModel& model, const MenuItem& snippetMenu) {
-  if (!model.clipboardMenuIndex || *model.clipboardMenuIndex >= snippetMenu.children.size()) {
-    return 0;
-  }
-  return snippetMenu.children[*model.clipboardMenuIndex].children.size();
 }
 
 }  // namespace qs

@@ -6,22 +6,28 @@
 #include <optional>
 #include <string>
 
+#include "activation/snippet_menu.h"
 #include "model/entry_model.h"
 #include "platform/clipboard.h"
-#include "platform/popup_menu.h"
 
 namespace qs {
 
 // History items show at most this many characters of their text.
 inline constexpr std::size_t kHistoryCaptionLength = 30;
 
+// What one tick of the clipboard poll did.
+struct HistoryTick {
+  // The clipboard held text (the tray hint is then refreshed); false on a
+  // tick without text or when the clipboard could not be read, which the
+  // poll ignores.
+  bool hadText = false;
+  bool menuChanged = false;
+  friend bool operator==(const HistoryTick&, const HistoryTick&) = default;
+};
+
 class ClipboardHistory {
  public:
-  // One tick of the clipboard poll. Returns true when the clipboard held
-  // text (the tray hint is then refreshed); false on a tick without text or
-  // when the clipboard could not be read, which the poll ignores.
-  // `menuChanged` is set when the snippet menu changed.
-  bool Tick(ClipboardPort& clipboard, EntryModel& model, MenuItem& snippetMenu, bool& menuChanged);
+  HistoryTick Tick(ClipboardPort& clipboard, EntryModel& model, SnippetMenu& snippetMenu);
 
   // The reload routine forgets the last captured text, so the text then on
   // the clipboard is captured again.
@@ -42,8 +48,5 @@ class ClipboardHistory {
   std::string readText_;  // trimmed
   bool settled_ = false;  // readText_ has been compared with lastText_ and nothing is due
 };
-
-// The number of history items in the clipboard submenu, 0 when there is none.
-std::size_t HistoryItemCount(const EntryModel& model, const MenuItem& snippetMenu);
 
 }  // namespace qs

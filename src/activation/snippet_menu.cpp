@@ -2,7 +2,10 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "model/cp1251.h"
 
 namespace qs {
 
@@ -45,6 +48,33 @@ std::size_t TopLevelEntryItemCount(const EntryModel& model) {
     if (row.group && *row.group == NoGroupName()) ++count;
   }
   return count;
+}
+
+void SnippetMenu::Rebuild(const EntryModel& model) { Replace(BuildSnippetMenu(model)); }
+
+void SnippetMenu::Clear() { Replace(MenuItem{}); }
+
+void SnippetMenu::Replace(MenuItem tree) {
+  tree_ = std::move(tree);
+  clipboardIndex_.reset();
+  ++generation_;
+}
+
+void SnippetMenu::AddClipboardSubmenu() {
+  tree_.children.push_back(
+      MenuItem{std::string("Буфер обмена"_cp1251), std::nullopt, MenuPicture::Clipboard, {}});
+  clipboardIndex_ = tree_.children.size() - 1;
+  ++generation_;
+}
+
+void SnippetMenu::AddHistoryItem(std::string caption, int tag) {
+  tree_.children.at(clipboardIndex_.value())
+      .children.push_back(MenuItem{std::move(caption), tag, MenuPicture::None, {}});
+  ++generation_;
+}
+
+std::size_t SnippetMenu::HistoryItemCount() const {
+  return clipboardIndex_ ? tree_.children[*clipboardIndex_].children.size() : 0;
 }
 
 }  // namespace qs

@@ -1,6 +1,10 @@
 // The snippet menu that the hotkey opens, built from the entry and group lists.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
+
 #include "model/entry_model.h"
 #include "platform/popup_menu.h"
 
@@ -15,5 +19,35 @@ MenuItem BuildSnippetMenu(const EntryModel& model);
 // Number of top-level items the menu built from the model has before any
 // clipboard submenu: ungrouped entries plus user groups.
 std::size_t TopLevelEntryItemCount(const EntryModel& model);
+
+// The menu as the program holds it: the tree, the clipboard submenu that
+// the clipboard history appends to it, and a generation number that changes
+// with every change of the tree, so a renderer may cache.
+class SnippetMenu {
+ public:
+  const MenuItem& tree() const { return tree_; }
+  unsigned long long generation() const { return generation_; }
+  // Position of the clipboard submenu among the top-level items; none while
+  // there is none.
+  std::optional<std::size_t> clipboardIndex() const { return clipboardIndex_; }
+
+  // The menu built from the model, without a clipboard submenu.
+  void Rebuild(const EntryModel& model);
+  // An empty menu.
+  void Clear();
+  // Appends the submenu "Буфер обмена" at the end of the top level.
+  void AddClipboardSubmenu();
+  // Appends a history item to the clipboard submenu, which must exist.
+  void AddHistoryItem(std::string caption, int tag);
+  // The number of history items, 0 when there is no clipboard submenu.
+  std::size_t HistoryItemCount() const;
+
+ private:
+  void Replace(MenuItem tree);
+
+  MenuItem tree_;
+  unsigned long long generation_ = 0;
+  std::optional<std::size_t> clipboardIndex_;
+};
 
 }  // namespace qs

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "activation/hotkey.h"
-#include "activation/snippet_menu.h"
 #include "model/cp1251.h"
 #include "model/handler_error.h"
 #include "model/trim.h"
@@ -64,11 +63,10 @@ void MainWindow::Reload() {
   platform_.window.HideMainWindow();
   platform_.tray.ShowIcon(trayHint_);
   model_.ClearEntries();
-  ReplaceSnippetMenu(MenuItem{});
+  snippetMenu_.Clear();
   history_.ForgetLastText();
-  model_.clipboardMenuIndex.reset();
   Load();
-  platform_.input.ActivateRussianLayout();
+  platform_.layout.ActivateRussianLayout();
   Button1Click();
   view_->ResetCommandStates();
 }
@@ -136,8 +134,7 @@ void MainWindow::Load() {
   if (!SettingsFileExists(platform_.files)) return;
   model_.ClearEntries();
   model_.ResetGroups();
-  model_.clipboardMenuIndex.reset();
-  ReplaceSnippetMenu(MenuItem{});
+  snippetMenu_.Clear();
 
   const LoadResult result = ReadSettingsFile(platform_.files, platform_.xml, model_);
   view_->ModelReloaded();
@@ -189,30 +186,28 @@ void MainWindow::BitBtn1Click() {
 
 void MainWindow::WMHotKey(int id) {
   Guarded([&] {
-    InputPort& input = platform_.input;
-    const ThreadId thread = input.WindowThread(input.ForegroundWindow());
+    ForegroundPort& foreground = platform_.foreground;
+    const ThreadId thread = foreground.WindowThread(foreground.ForegroundWindow());
     // A failed query leaves the focus window of the last capture in place.
-    if (const auto focus = input.FocusWindowOf(thread)) target_.focus = *focus;
+    if (const auto focus = foreground.FocusWindowOf(thread)) target_.focus = *focus;
     target_.thread = thread;
-    target_.window = input.ForegroundWindow();
+    target_.window = foreground.ForegroundWindow();
     if (id != kSnippetHotkeyId) return;
 
-    const ScreenPoint at = input.CursorPos();
+    const ScreenPoint at = foreground.CursorPos();
     SnippetMenuPopup();
-    if (const auto tag = platform_.menus.TrackPopup(snippetMenu_, menuGeneration_, at)) {
+    const MenuItem& menu = snippetMenu_.tree();
+    if (const auto tag = platform_.menus.TrackPopup(menu, snippetMenu_.generation(), at)) {
       SnippetItemClick(*tag);
     }
   });
 }
 
-void MainWindow::SnippetMenuPopup() { platform_.input.SetForegroundWindow(platform_.window.Handle()); }
-
-void MainWindow::Button1Click() { ReplaceSnippetMenu(BuildSnippetMenu(model_)); }
-
-void MainWindow::ReplaceSnippetMenu(MenuItem menu) {
-  snippetMenu_ = std::move(menu);
-  ++menuGeneration_;
+void MainWindow::SnippetMenuPopup() {
+  platform_.foreground.SetForegroundWindow(platform_.window.Handle());
 }
+
+void MainWindow::Button1Click() { snippetMenu_.Rebuild(model_); }
 
 void MainWindow::SnippetItemClick(int tag) {
   if (tag < 0 || static_cast<std::size_t>(tag) >= model_.RowCount()) return;
@@ -230,7 +225,7 @@ void MainWindow::Arm(QueuedRun run) {
   armedRun_ = std::move(run);
   armed_ = true;
   platform_.window.SetCaption(armedRun_.text);
-  platform_.input.SetForegroundWindow(armedRun_.target.window);
+  platform_.foreground.SetForegroundWindow(armedRun_.target.window);
   platform_.timers.SetTimerEnabled(TimerId::Typing, true);
 }
 
@@ -252,17 +247,20 @@ void MainWindow::Timer3Timer() {
   armed_ = false;
   const QueuedRun run = std::move(armedRun_);
 
-  platform_.input.SetForegroundWindow(run.target.window);
+  platform_.foreground.SetForegroundWindow(run.target.window);
   std::optional<RunOutcome> outcome;
   typing_ = true;
   try {
-    outcome = RunExpansion(run.text, run.target, platform_.input, platform_.clipboard,
-                           platform_.clock);
+    // «Выход», log-off and shut-down arrive while the run handles the
+    // program's messages; the run ends there, and nothing more is typed.
+    outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
+                           platform_.clock, [this] { return exitRequested_; });
   } catch (const std::exception& e) {
     // Ends the run like a failed clipboard tag: reported, caption kept.
     platform_.dialogs.ShowError(e.what());
   }
   typing_ = false;
+  if (exitRequested_) return;  // the program is ending: no more runs
 
   if (outcome) {
     switch (*outcome) {
@@ -274,10 +272,16 @@ void MainWindow::Timer3Timer() {
         platform_.tray.ShowBalloon(
             "Не удалось вставить текст: окно программы, запущенной от имени администратора, не принимает ввод"_cp1251);
         break;
+      case RunOutcome::TargetClosed:
+        platform_.window.SetCaption(kAppTitle);
+        platform_.tray.ShowBalloon("Окно закрылось, вставка прервана"_cp1251);
+        break;
       case RunOutcome::ClipboardUnavailable:
         // The run ends where the clipboard tag stood; the caption keeps the text.
         platform_.dialogs.ShowError("Cannot open clipboard");
         break;
+      case RunOutcome::Stopped:
+        break;  // only an exit stops a run, and that returned above
     }
   }
 
@@ -291,10 +295,7 @@ void MainWindow::Timer3Timer() {
 void MainWindow::Timer4Timer() {
   // Errors of the poll are swallowed: the next tick starts afresh.
   try {
-    bool menuChanged = false;
-    const bool hadText = history_.Tick(platform_.clipboard, model_, snippetMenu_, menuChanged);
-    if (menuChanged) ++menuGeneration_;
-    if (hadText) RefreshTrayHint();
+    if (history_.Tick(platform_.clipboard, model_, snippetMenu_).hadText) RefreshTrayHint();
   } catch (const std::exception&) {
   }
 }
@@ -311,10 +312,10 @@ void MainWindow::RefreshTrayHint() {
   std::string hint;
   if (!model_.options().monitorClipboard) {
     hint = std::string(kAppTitle) + "\r\n" + mainEntries;
-  } else if (model_.clipboardMenuIndex) {
+  } else if (snippetMenu_.clipboardIndex()) {
     hint = std::string(kAppTitle) + "\r\n" + mainEntries + "\r\n" +
            std::string("[буфера обмена: "_cp1251) +
-           std::to_string(HistoryItemCount(model_, snippetMenu_)) + "]";
+           std::to_string(snippetMenu_.HistoryItemCount()) + "]";
   } else {
     return;  // monitoring, but nothing captured yet: the hint stays as it is
   }

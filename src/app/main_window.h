@@ -8,10 +8,10 @@
 #include <string>
 
 #include "activation/clipboard_history.h"
+#include "activation/snippet_menu.h"
 #include "expansion/expansion_run.h"
 #include "model/entry_model.h"
 #include "platform/platform.h"
-#include "platform/popup_menu.h"
 #include "ui/settings_view_hook.h"
 
 namespace qs {
@@ -62,7 +62,7 @@ class MainWindow {
 
   EntryModel& model() { return model_; }
   const EntryModel& model() const { return model_; }
-  const MenuItem& snippetMenu() const { return snippetMenu_; }
+  const SnippetMenu& snippetMenu() const { return snippetMenu_; }
   const TypingTarget& target() const { return target_; }
   bool exitRequested() const { return exitRequested_; }
 
@@ -77,7 +77,6 @@ class MainWindow {
   void Reload();
   void Load();
   void OpenSettingsWindow();
-  void ReplaceSnippetMenu(MenuItem menu);
   void Arm(QueuedRun run);
   void RefreshTrayHint();
 
@@ -85,8 +84,7 @@ class MainWindow {
   SettingsViewHook noView_;
   SettingsViewHook* view_ = &noView_;
   EntryModel model_;
-  MenuItem snippetMenu_;
-  unsigned long long menuGeneration_ = 0;
+  SnippetMenu snippetMenu_;
   ClipboardHistory history_;
   TypingTarget target_;
   bool exitRequested_ = false;

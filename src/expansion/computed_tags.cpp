@@ -5,7 +5,6 @@
 
 #include "expansion/amount_words.h"
 #include "expansion/number_words.h"
-#include "expansion/type_text.h"
 #include "model/cp1251.h"
 
 namespace qs {
@@ -72,11 +71,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The clipboard is read when the tag is reached; when it cannot be opened
 // nothing is typed.
-RunOutcome TypeFromClipboard(InputPort& input, WindowHandle focus, ClipboardPort& clipboard,
+RunOutcome TypeFromClipboard(Typist& typist, WindowHandle focus, ClipboardPort& clipboard,
                              std::string (*textFor)(const ClipboardText&)) {
   const ClipboardText content = clipboard.ReadText();
   if (content.status == ClipboardText::Status::Unavailable) return RunOutcome::ClipboardUnavailable;
-  return TypeText(input, focus, textFor(content));
+  return typist.TypeText(focus, textFor(content));
 }
 
 }  // namespace
@@ -127,23 +126,23 @@ std::string ClipboardAmountInWordsText(const ClipboardText& clipboard) {
   return AmountToWords(reading.amount);
 }
 
-RunOutcome TypeDateTime(InputPort& input, WindowHandle focus, ClockPort& clock,
+RunOutcome TypeDateTime(Typist& typist, WindowHandle focus, ClockPort& clock,
                         std::string_view tagName) {
-  return TypeText(input, focus, DateTimeText(tagName, clock.Now(), clock.TimeSeparator()));
+  return typist.TypeText(focus, DateTimeText(tagName, clock.Now(), clock.TimeSeparator()));
 }
 
-RunOutcome TypeClipboardNumber(InputPort& input, WindowHandle focus, ClipboardPort& clipboard) {
-  return TypeFromClipboard(input, focus, clipboard, ClipboardNumberText);
+RunOutcome TypeClipboardNumber(Typist& typist, WindowHandle focus, ClipboardPort& clipboard) {
+  return TypeFromClipboard(typist, focus, clipboard, ClipboardNumberText);
 }
 
-RunOutcome TypeClipboardNumberInWords(InputPort& input, WindowHandle focus,
+RunOutcome TypeClipboardNumberInWords(Typist& typist, WindowHandle focus,
                                       ClipboardPort& clipboard) {
-  return TypeFromClipboard(input, focus, clipboard, ClipboardNumberInWordsText);
+  return TypeFromClipboard(typist, focus, clipboard, ClipboardNumberInWordsText);
 }
 
-RunOutcome TypeClipboardAmountInWords(InputPort& input, WindowHandle focus,
+RunOutcome TypeClipboardAmountInWords(Typist& typist, WindowHandle focus,
                                       ClipboardPort& clipboard) {
-  return TypeFromClipboard(input, focus, clipboard, ClipboardAmountInWordsText);
+  return TypeFromClipboard(typist, focus, clipboard, ClipboardAmountInWordsText);
 }
 
 }  // namespace qs

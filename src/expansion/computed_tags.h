@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "expansion/run_outcome.h"
+#include "expansion/typist.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 
 namespace qs {
 
@@ -34,12 +34,12 @@ std::string ClipboardAmountInWordsText(const ClipboardText& clipboard);
 // Each types its text into `focus`. The clipboard is read when the tag is
 // reached; when it cannot be opened nothing is typed and the result is
 // ClipboardUnavailable.
-RunOutcome TypeDateTime(InputPort& input, WindowHandle focus, ClockPort& clock,
+RunOutcome TypeDateTime(Typist& typist, WindowHandle focus, ClockPort& clock,
                         std::string_view tagName);
-RunOutcome TypeClipboardNumber(InputPort& input, WindowHandle focus, ClipboardPort& clipboard);
-RunOutcome TypeClipboardNumberInWords(InputPort& input, WindowHandle focus,
+RunOutcome TypeClipboardNumber(Typist& typist, WindowHandle focus, ClipboardPort& clipboard);
+RunOutcome TypeClipboardNumberInWords(Typist& typist, WindowHandle focus,
                                       ClipboardPort& clipboard);
-RunOutcome TypeClipboardAmountInWords(InputPort& input, WindowHandle focus,
+RunOutcome TypeClipboardAmountInWords(Typist& typist, WindowHandle focus,
                                       ClipboardPort& clipboard);
 
 }  // namespace qs

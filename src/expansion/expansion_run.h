@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "expansion/run_outcome.h"
+#include "expansion/typist.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
-#include "platform/input.h"
+#include "platform/typing.h"
 
 namespace qs {
 
@@ -20,8 +21,10 @@ struct TypingTarget {
 };
 
 // Types the text (the caller has already brought the target to the front).
-// Stops at the first step that does not complete and says why.
-RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target, InputPort& input,
-                        ClipboardPort& clipboard, ClockPort& clock);
+// Stops at the first step that does not complete and says why; a stop
+// request ends it before anything more is sent.
+RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target,
+                        TypingPort& typing, ClipboardPort& clipboard, ClockPort& clock,
+                        StopRequest stopRequested = {});
 
 }  // namespace qs

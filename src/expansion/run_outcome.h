@@ -7,6 +7,8 @@ enum class RunOutcome {
   Completed,
   TargetRefused,         // the window refused our characters (access denied, or its queue stayed full)
   ClipboardUnavailable,  // a clipboard tag could not open the clipboard; the rest was not typed
+  TargetClosed,          // the target window was closed while the run typed into it
+  Stopped,               // the run's owner asked it to stop: the program is ending
 };
 
 }  // namespace qs

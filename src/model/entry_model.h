@@ -1,5 +1,5 @@
 // The data the whole program shares: entry list (entries and clipboard
-// history rows), group list, options and the snippet menu's bookkeeping.
+// history rows), group list and options.
 // The windows show it; they do not own it. All texts are Windows-1251.
 #pragma once
 
@@ -71,10 +71,6 @@ class EntryModel {
 
   Options& options() { return options_; }
   const Options& options() const { return options_; }
-
-  // Position of the clipboard submenu among the snippet menu's top-level
-  // items; none while there is no clipboard submenu.
-  std::optional<std::size_t> clipboardMenuIndex;
 
  private:
   std::vector<TextEntry> rows_;

@@ -5,13 +5,15 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/foreground.h"
 #include "platform/hotkey_port.h"
-#include "platform/input.h"
+#include "platform/keyboard_layout.h"
 #include "platform/main_window_port.h"
 #include "platform/popup_menu.h"
 #include "platform/registry.h"
 #include "platform/timers.h"
 #include "platform/tray.h"
+#include "platform/typing.h"
 #include "platform/xml_reader.h"
 
 namespace qs {
@@ -26,7 +28,9 @@ struct Platform {
   DialogPort& dialogs;
   XmlReaderPort& xml;
   HotkeyPort& hotkey;
-  InputPort& input;
+  ForegroundPort& foreground;
+  TypingPort& typing;
+  KeyboardLayoutPort& layout;
   ClipboardPort& clipboard;
   ClockPort& clock;
 };

@@ -3,7 +3,8 @@
 hotkey opens the snippet menu, the keyboard walks it (into a group submenu)
 and picks, and the probe window logs what arrives: the posted characters,
 the key tags' keystrokes and, by their message times, each key tag's 50 ms
-pause. Also a long text across two fields, and Wine's own notepad.
+pause. Also a long text across two fields, Wine's own notepad, and runs
+cut short: the tray menu and «Выход» during a run, a target that closes.
 
   test_insertion.py --list | [NAME...]
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
@@ -322,6 +323,96 @@ def test_notepad():
             return s.get_clipboard() == expected
         wait_for(copied, 10, lambda: f"notepad to hold {expected!r} "
                                      f"(its Copy gave {s.get_clipboard()!r})", interval=0.3)
+
+
+# How soon the program answers the tray during a run, and leaves on «Выход».
+AT_ONCE = 1.0
+
+
+def raw_ms():
+    """Milliseconds of CLOCK_MONOTONIC_RAW, the clock of the probe's message times."""
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000.0
+
+
+def open_tray_menu(session, exe):
+    """Right-clicks the tray icon; returns the menu's X window and the
+    seconds from the click to its map."""
+    since = time.monotonic()
+    session.click_tray_icon(button=3)
+    menu = session.wait_for_new_popup_menu(exe.pid, since)
+    mapped = next(e["t"] for e in session.xevents.maps(pid=exe.pid, since=since)
+                  if e["window"] == menu)
+    return menu, mapped - since
+
+
+def run_settings(text):
+    return settings(entries=[Entry("Длинный", text)], groups=[])
+
+
+def test_tray_menu_during_adjacent_key_tags():
+    """300 adjacent [TAB]s hold 15 s of pauses: the tray menu opens within a
+    second in the middle of them, and the run then goes on to its end."""
+    with WineSession(settings=run_settings("[TAB]" * 300 + "end")) as s:
+        exe = start(s)
+        mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+        wait_for(lambda: len(s.probe.events_since(mark, "WM_KEYDOWN")) >= 10, 10,
+                 "the run's first Tabs")
+        menu, delay = open_tray_menu(s, exe)
+        tabs = len(s.probe.events_since(mark, "WM_KEYDOWN"))
+        log(f"the tray menu opened {delay:.3f} s after the click, {tabs} Tabs into the run")
+        if s.probe.posted_text_since(mark):
+            raise AssertionError("the run had ended before the tray menu opened")
+        if delay > AT_ONCE:
+            raise AssertionError(f"the tray menu opened {delay:.3f} s after the click")
+        s.focus_x_window(menu)
+        s.key("Escape")
+        s.wait_for_menus_closed([menu])
+        s.probe.wait_posted_text(mark, "end", timeout=60)
+
+
+def test_exit_during_a_run_with_key_tags():
+    """«Выход» chosen from the tray during a run of a thousand «x[TAB]»: the
+    program ends within a second, and nothing of the run reaches the probe
+    once the tray menu is open."""
+    with WineSession(settings=run_settings("x[TAB]" * 1000)) as s:
+        exe = start(s)
+        mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+        wait_for(lambda: len(s.probe.posted_text_since(mark)) >= 10, 10,
+                 "the run's first characters")
+        menu, _ = open_tray_menu(s, exe)
+        menu_open = raw_ms()
+        s.focus_x_window(menu)
+        chosen = time.monotonic()
+        s.key("Up", "Return")  # «Выход», the last item
+        wait_for(lambda: exe.poll() is not None, 30, "the program to end after «Выход»")
+        took = time.monotonic() - chosen
+        ended = s.probe.mark()
+        typed = len(s.probe.posted_text_since(mark))
+        log(f"the program ended {took:.3f} s after «Выход», {typed} characters into the run")
+        received, _ = received_since(s.probe, mark)
+        late = [e for e in received if e["time"] > menu_open]
+        if late:
+            raise AssertionError(f"{len(late)} events of the run reached the probe after the "
+                                 f"tray menu had opened, the first {late[:3]}")
+        hold_for(lambda: s.probe.mark() == ended, 1.0, "nothing more reaches the probe")
+        if took > AT_ONCE:
+            raise AssertionError(f"the program ended {took:.3f} s after «Выход»")
+
+
+def test_target_window_closed_mid_run():
+    """The probe closed in the middle of a run: the run stops there, the
+    program stays in the tray and says so in its balloon."""
+    with WineSession(settings=run_settings("x[TAB]" * 1000)) as s:
+        exe = start(s)
+        mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+        wait_for(lambda: len(s.probe.posted_text_since(mark)) >= 10, 10,
+                 "the run's first characters")
+        s.probe.close()
+        balloon = "Окно закрылось, вставка прервана"
+        wait_for(lambda: balloon in s.tray_tips(), 10,
+                 lambda: f"the balloon {balloon!r} (the tray shows {s.tray_tips()!r})")
+        if exe.poll() is not None:
+            raise AssertionError(f"the program ended with {exe.returncode}")
 
 
 if __name__ == "__main__":

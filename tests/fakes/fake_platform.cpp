@@ -169,7 +169,9 @@ bool FakeInput::SetForegroundWindow(WindowHandle window) {
 }
 PostResult FakeInput::PostChar(WindowHandle window, unsigned char cp1251) {
   PostResult result = PostResult::Ok;
-  if (!postResults.empty()) {
+  if (closed.count(window) != 0) {
+    result = PostResult::Failed;
+  } else if (!postResults.empty()) {
     result = postResults.front();
     postResults.pop_front();
   }
@@ -220,14 +222,19 @@ bool FakeInput::RoundTrip(WindowHandle, int) {
   return true;
 }
 std::uint8_t FakeInput::ScanCodeOf(std::uint8_t vk) { return vk == 0x11 ? 0x1D : 0; }
-void FakeInput::Sleep(int milliseconds) {
-  sleptMs += milliseconds;
-  log_.push_back("Sleep " + std::to_string(milliseconds));
+void FakeInput::Pause(int milliseconds) {
+  pausedMs += milliseconds;
+  log_.push_back("Pause " + std::to_string(milliseconds));
+  RunWaitingMessages();
 }
 void FakeInput::ProcessMessages() {
   if (logProcessMessages) log_.push_back("Pump");
+  RunWaitingMessages();
+}
+void FakeInput::RunWaitingMessages() {
   if (onProcessMessages) {
     auto hook = std::move(onProcessMessages);  // runs once, like one waiting message
+    onProcessMessages = nullptr;
     hook();
   }
 }
@@ -248,8 +255,20 @@ void FakeClipboard::SetNoText() {
 }
 
 Platform FakePlatform::ports() {
-  return Platform{window, tray,  menus, timers, files,     registry,
-                  dialogs, xml, hotkey, input, clipboard, clock};
+  return Platform{.window = window,
+                  .tray = tray,
+                  .menus = menus,
+                  .timers = timers,
+                  .files = files,
+                  .registry = registry,
+                  .dialogs = dialogs,
+                  .xml = xml,
+                  .hotkey = hotkey,
+                  .foreground = input,
+                  .typing = input,
+                  .layout = input,
+                  .clipboard = clipboard,
+                  .clock = clock};
 }
 
 }  // namespace qs::test

@@ -163,7 +163,9 @@ class FakeHotkey : public HotkeyPort {
   EventLog& log_;
 };
 
-class FakeInput : public InputPort {
+// The system's windows and input as the target capture, the typing run and
+// the reload see them.
+class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayoutPort {
  public:
   explicit FakeInput(EventLog& log) : log_(log) {}
   WindowHandle ForegroundWindow() override;
@@ -174,9 +176,10 @@ class FakeInput : public InputPort {
   PostResult PostChar(WindowHandle window, unsigned char cp1251) override;
   void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
   std::uint8_t ScanCodeOf(std::uint8_t vk) override;
-  void Sleep(int milliseconds) override;
+  void Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
+  bool WindowExists(WindowHandle window) override { return closed.count(window) == 0; }
   void ActivateRussianLayout() override;
   // A slow target handles everything still in its queue.
   void HandleQueued();
@@ -187,6 +190,8 @@ class FakeInput : public InputPort {
   ScreenPoint cursor{300, 200};
   // Results for the next posts, consumed in order; Ok when empty.
   std::deque<PostResult> postResults;
+  // Destroyed windows: posts to them fail.
+  std::set<WindowHandle> closed;
   // When set, a key event with this vk moves the thread's focus there
   // (as Tab moves the focus between fields).
   std::map<std::uint8_t, WindowHandle> focusAfterKey;
@@ -199,10 +204,10 @@ class FakeInput : public InputPort {
   bool targetAnswers = true;  // false: a hung or vanished window
   int roundTrips = 0;
   std::string handled;
-  long long sleptMs = 0;
+  long long pausedMs = 0;
   bool logProcessMessages = false;  // off by default: one per character is noise
-  // Runs inside ProcessMessages, as the program's own waiting messages would
-  // (a timer tick, a tray click, a hotkey) while a run is typing.
+  // Runs inside ProcessMessages or a pause, as the program's own waiting
+  // messages would (a timer tick, a tray click, a hotkey) while a run is typing.
   std::function<void()> onProcessMessages;
 
  private:
@@ -213,6 +218,7 @@ class FakeInput : public InputPort {
   };
   void HandlePress(ThreadId thread, std::uint8_t vk);
   bool HandleOne();
+  void RunWaitingMessages();
 
   EventLog& log_;
   std::deque<unsigned char> posted_;

@@ -91,8 +91,20 @@ int Run(HINSTANCE instance, int showCommand) {
   Win32PopupMenu menus(instance, mainHwnd);
   Win32Timers timers(mainHwnd);
 
-  MainWindow core(Platform{mainWindow, tray, menus, timers, files, registry, dialogs, xml, hotkey,
-                           input, clipboard, clock});
+  MainWindow core(Platform{.window = mainWindow,
+                           .tray = tray,
+                           .menus = menus,
+                           .timers = timers,
+                           .files = files,
+                           .registry = registry,
+                           .dialogs = dialogs,
+                           .xml = xml,
+                           .hotkey = hotkey,
+                           .foreground = input,
+                           .typing = input,
+                           .layout = input,
+                           .clipboard = clipboard,
+                           .clock = clock});
   SettingsWindowView& settingsView = mainWindow.settingsView();
   GroupManager groupManager(core.model(), groupsWindow, editorWindow, dialogs, inputBox,
                             settingsView);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 namespace qs::win32 {
 namespace {
 
@@ -63,8 +65,19 @@ std::uint8_t Win32Input::ScanCodeOf(std::uint8_t vk) {
   return static_cast<std::uint8_t>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
 }
 
-void Win32Input::Sleep(int milliseconds) {
-  ::Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+// The wait ends at the deadline or at a WM_QUIT, whichever comes first:
+// after a WM_QUIT the program is ending and nothing is left to wait for.
+// The steady clock, unlike the tick count, keeps the pause from ending a
+// timer tick early.
+void Win32Input::Pause(int milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (HandleWaitingMessages()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+  }
 }
 
 // SMTO_NORMAL: messages other threads send to us are still handled while we
@@ -75,19 +88,24 @@ bool Win32Input::RoundTrip(WindowHandle window, int timeoutMs) {
                                timeoutMs > 0 ? static_cast<UINT>(timeoutMs) : 0, &answer) != 0;
 }
 
+void Win32Input::ProcessMessages() { HandleWaitingMessages(); }
+
 // A WM_QUIT met here belongs to the main loop: put it back so the program
-// still ends once the typing run has returned.
-void Win32Input::ProcessMessages() {
+// still ends once the typing run has returned. False when it was met.
+bool Win32Input::HandleWaitingMessages() {
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+      return false;
     }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  return true;
 }
+
+bool Win32Input::WindowExists(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != FALSE; }
 
 void Win32Input::ActivateRussianLayout() { ::LoadKeyboardLayoutW(L"00000419", KLF_ACTIVATE); }
 

@@ -1,24 +1,36 @@
-// Windows, focus and synthetic input for the typing run.
+// Windows, focus and synthetic input: the target capture, the typing run's
+// characters, keys and waits, and the keyboard layout.
 #pragma once
 
-#include "platform/input.h"
+#include "platform/foreground.h"
+#include "platform/keyboard_layout.h"
+#include "platform/typing.h"
 
 namespace qs::win32 {
 
-class Win32Input : public InputPort {
+class Win32Input : public ForegroundPort, public TypingPort, public KeyboardLayoutPort {
  public:
+  // ForegroundPort (FocusWindowOf serves TypingPort too).
   WindowHandle ForegroundWindow() override;
   ThreadId WindowThread(WindowHandle window) override;
   std::optional<WindowHandle> FocusWindowOf(ThreadId thread) override;
   bool SetForegroundWindow(WindowHandle window) override;
   ScreenPoint CursorPos() override;
+
+  // TypingPort
   PostResult PostChar(WindowHandle window, unsigned char cp1251) override;
   void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
   std::uint8_t ScanCodeOf(std::uint8_t vk) override;
-  void Sleep(int milliseconds) override;
+  void Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
+  bool WindowExists(WindowHandle window) override;
+
+  // KeyboardLayoutPort
   void ActivateRussianLayout() override;
+
+ private:
+  bool HandleWaitingMessages();
 };
 
 }  // namespace qs::win32

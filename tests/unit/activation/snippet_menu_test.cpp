@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "model/cp1251.h"
 
 namespace qs {
@@ -87,6 +89,40 @@ TEST(SnippetMenu, CaptionsPassAsTheyStand) {
   const MenuItem menu = BuildSnippetMenu(model);
   EXPECT_EQ(menu.children[0].caption, "&Save");
   EXPECT_EQ(menu.children[1].caption, "-");
+}
+
+// The renderer caches the menu by its generation: a change that kept the
+// number would show a stale menu.
+TEST(SnippetMenu, EveryChangeMovesTheGenerationAndARebuildDropsTheClipboardSubmenu) {
+  EntryModel model;
+  model.AppendEntry("a", "text", std::string(NoGroupName()));
+  model.AppendEntry("b", "text", std::string(NoGroupName()));
+  SnippetMenu menu;
+  EXPECT_FALSE(menu.clipboardIndex().has_value());
+  EXPECT_EQ(menu.HistoryItemCount(), 0u);
+
+  std::set<unsigned long long> seen{menu.generation()};
+  const auto changed = [&] { return seen.insert(menu.generation()).second; };
+  menu.Rebuild(model);
+  EXPECT_TRUE(changed());
+  menu.AddClipboardSubmenu();
+  EXPECT_TRUE(changed());
+  ASSERT_EQ(menu.clipboardIndex(), std::optional<std::size_t>(2));
+  EXPECT_EQ(Cp1251ToUtf8(menu.tree().children[2].caption), "Буфер обмена");
+  EXPECT_EQ(menu.tree().children[2].picture, MenuPicture::Clipboard);
+  menu.AddHistoryItem("clip", 2);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(menu.HistoryItemCount(), 1u);
+  EXPECT_EQ(menu.tree().children[2].children.at(0).tag, std::optional<int>(2));
+
+  menu.Rebuild(model);
+  EXPECT_TRUE(changed());
+  EXPECT_FALSE(menu.clipboardIndex().has_value());
+  EXPECT_EQ(menu.HistoryItemCount(), 0u);
+  EXPECT_EQ(Describe(menu.tree()), "a#0 b#1");
+  menu.Clear();
+  EXPECT_TRUE(changed());
+  EXPECT_TRUE(menu.tree().children.empty());
 }
 
 }  // namespace

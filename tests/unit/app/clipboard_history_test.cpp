@@ -2,6 +2,8 @@
 // rows, the submenu, the tray hint.
 #include "activation/clipboard_history.h"
 
+#include <functional>
+
 #include "main_window_fixture.h"
 
 namespace qs::test {
@@ -17,9 +19,9 @@ class ClipboardPollTest : public MainWindowTest {
   void Copy(const std::string& utf8) { fake.clipboard.SetText(Utf8ToCp1251(utf8)); }
   std::vector<std::string> HistoryCaptions() const {
     std::vector<std::string> out;
-    const auto& menu = app.snippetMenu();
-    if (!app.model().clipboardMenuIndex) return out;
-    for (const auto& item : menu.children[*app.model().clipboardMenuIndex].children) {
+    const SnippetMenu& menu = app.snippetMenu();
+    if (!menu.clipboardIndex()) return out;
+    for (const auto& item : menu.tree().children[*menu.clipboardIndex()].children) {
       out.push_back(Cp1251ToUtf8(item.caption));
     }
     return out;
@@ -33,9 +35,9 @@ TEST_F(ClipboardPollTest, FirstTickCreatesTheSubmenuTheNextAddsTheText) {
   Copy("A");
   StartMonitoring();
   app.Timer4Timer();
-  ASSERT_EQ(app.model().clipboardMenuIndex, std::optional<std::size_t>(3));
-  EXPECT_EQ(Cp1251ToUtf8(app.snippetMenu().children[3].caption), "Буфер обмена");
-  EXPECT_EQ(app.snippetMenu().children[3].picture, MenuPicture::Clipboard);
+  ASSERT_EQ(app.snippetMenu().clipboardIndex(), std::optional<std::size_t>(3));
+  EXPECT_EQ(Cp1251ToUtf8(app.snippetMenu().tree().children[3].caption), "Буфер обмена");
+  EXPECT_EQ(app.snippetMenu().tree().children[3].picture, MenuPicture::Clipboard);
   EXPECT_TRUE(HistoryCaptions().empty());
   app.Timer4Timer();
   EXPECT_EQ(HistoryCaptions(), (std::vector<std::string>{"A"}));
@@ -56,7 +58,7 @@ TEST_F(ClipboardPollTest, OnlyTheLastCapturedTextIsCompared) {
   ASSERT_EQ(app.model().RowCount(), 6u);
   EXPECT_TRUE(app.model().Row(4).IsHistoryRow());
   EXPECT_EQ(app.model().Row(4).longtext, "B");
-  const auto& items = app.snippetMenu().children[3].children;
+  const auto& items = app.snippetMenu().tree().children[3].children;
   EXPECT_EQ(items[1].tag, std::optional<int>(4));
 }
 
@@ -86,11 +88,11 @@ TEST_F(ClipboardPollTest, ABusyClipboardOrAPictureIsIgnored) {
   fake.clipboard.busy = true;
   Copy("A");
   Ticks(3);
-  EXPECT_FALSE(app.model().clipboardMenuIndex.has_value());
+  EXPECT_FALSE(app.snippetMenu().clipboardIndex().has_value());
   fake.clipboard.busy = false;
   fake.clipboard.SetNoText();
   Ticks(3);
-  EXPECT_FALSE(app.model().clipboardMenuIndex.has_value());
+  EXPECT_FALSE(app.snippetMenu().clipboardIndex().has_value());
   EXPECT_EQ(fake.tray.hint, "Quipstream");
   EXPECT_TRUE(fake.dialogs.messages.empty());
 }
@@ -133,7 +135,7 @@ TEST_F(ClipboardPollTest, ClearingTheHistoryStartsAfreshFromTheClipboard) {
   Ticks(1);
   fake.tray.nextChoice = TrayCommand::ClearHistory;
   app.IconTrayMouseDown(MouseButton::Right, {0, 0});
-  EXPECT_FALSE(app.model().clipboardMenuIndex.has_value());
+  EXPECT_FALSE(app.snippetMenu().clipboardIndex().has_value());
   EXPECT_EQ(app.model().RowCount(), 3u);
   Ticks(2);
   EXPECT_EQ(HistoryCaptions(), (std::vector<std::string>{"B"}));
@@ -156,9 +158,44 @@ TEST_F(ClipboardPollTest, TheSubmenuTakesPositionZeroInAnEmptyMenu) {
   Ticks(2);
   Copy("B");
   Ticks(1);
-  EXPECT_EQ(app.model().clipboardMenuIndex, std::optional<std::size_t>(0));
-  EXPECT_EQ(app.snippetMenu().children.size(), 1u);
+  EXPECT_EQ(app.snippetMenu().clipboardIndex(), std::optional<std::size_t>(0));
+  EXPECT_EQ(app.snippetMenu().tree().children.size(), 1u);
   EXPECT_EQ(HistoryCaptions(), (std::vector<std::string>{"A", "B"}));
+}
+
+// What each tick reports: text seen (the tray hint is then refreshed) and
+// a changed menu, tick by tick through the submenu's birth and a history item.
+TEST(ClipboardHistoryTick, SaysWhetherTheClipboardHeldTextAndWhetherTheMenuChanged) {
+  EventLog log;
+  FakeClipboard clipboard(log);
+  EntryModel model;
+  SnippetMenu menu;
+  ClipboardHistory history;
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    HistoryTick expected;
+  };
+  const Step steps[] = {
+      {"no text", [] {}, {}},
+      {"busy", [&] {
+         clipboard.SetText("A");
+         clipboard.busy = true;
+       }, {}},
+      {"the submenu", [&] { clipboard.busy = false; }, {.hadText = true, .menuChanged = true}},
+      {"the item", [] {}, {.hadText = true, .menuChanged = true}},
+      {"unchanged", [] {}, {.hadText = true}},
+      {"private", [&] {
+         clipboard.SetText("B");
+         clipboard.isPrivate = true;
+       }, {.hadText = true}},
+      {"a picture", [&] { clipboard.SetNoText(); }, {}},
+  };
+  for (const Step& step : steps) {
+    step.before();
+    EXPECT_EQ(history.Tick(clipboard, model, menu), step.expected) << step.what;
+  }
+  EXPECT_EQ(menu.HistoryItemCount(), 1u);
 }
 
 }  // namespace

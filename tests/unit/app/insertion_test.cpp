@@ -1,25 +1,12 @@
 // The road of one insertion: hotkey, capture, snippet menu, pick, typing run.
 #include "main_window_fixture.h"
 
+#include "fakes/typing_log.h"
+
 namespace qs::test {
 namespace {
 
 using Log = std::vector<std::string>;
-
-Log CharsTo(WindowHandle focus, std::string_view cp1251) {
-  Log out;
-  for (const char c : cp1251) {
-    out.push_back("Char " + Hex(static_cast<unsigned>(focus)) + " " +
-                  Hex(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
-
-Log Concat(std::initializer_list<Log> parts) {
-  Log out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 
 class InsertionTest : public MainWindowTest {
  protected:
@@ -40,9 +27,9 @@ TEST_F(InsertionTest, HotkeyCapturesOpensTheMenuAndAPickTypesTheTrimmedText) {
 
   fake.log.clear();
   app.OnTimer(TimerId::Typing);
-  EXPECT_EQ(fake.log, Concat({{"Timer3 off", "Foreground 0x500"},
-                              CharsTo(0x501, "second"),
-                              {"Caption Quipstream"}}));
+  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
+                            Chars("second", 0x501),
+                            {"Caption Quipstream"}}));
 }
 
 TEST_F(InsertionTest, OtherHotkeyIdsOnlyCapture) {
@@ -79,16 +66,16 @@ TEST_F(InsertionTest, APickDuringARunWaitsForItsEnd) {
   fake.log.clear();
   app.OnTimer(TimerId::Typing);
   EXPECT_EQ(fake.log,
-            Concat({{"Timer3 off", "Foreground 0x500"},
-                    CharsTo(0x501, "f"),
-                    {"Foreground 0x100", "Menu 300,200"},  // the second pick, queued
-                    CharsTo(0x501, "irst text"),
-                    {"Caption Quipstream", "Caption third", "Foreground 0x500", "Timer3 on"}}));
+            Join({{"Timer3 off", "Foreground 0x500"},
+                  Chars("f", 0x501),
+                  {"Foreground 0x100", "Menu 300,200"},  // the second pick, queued
+                  Chars("irst text", 0x501),
+                  {"Caption Quipstream", "Caption third", "Foreground 0x500", "Timer3 on"}}));
   fake.log.clear();
   app.OnTimer(TimerId::Typing);
-  EXPECT_EQ(fake.log, Concat({{"Timer3 off", "Foreground 0x500"},
-                              CharsTo(0x501, "third"),
-                              {"Caption Quipstream"}}));
+  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
+                            Chars("third", 0x501),
+                            {"Caption Quipstream"}}));
 }
 
 TEST_F(InsertionTest, AWindowThatRefusesInputIsToldInABalloon) {
@@ -104,7 +91,7 @@ TEST_F(InsertionTest, AWindowThatRefusesInputIsToldInABalloon) {
 }
 
 TEST_F(InsertionTest, TheMenuItemsPointAtTheirRows) {
-  const MenuItem& menu = app.snippetMenu();
+  const MenuItem& menu = app.snippetMenu().tree();
   ASSERT_EQ(menu.children.size(), 3u);
   EXPECT_EQ(menu.children[0].tag, std::optional<int>(0));
   EXPECT_EQ(menu.children[1].tag, std::optional<int>(1));
@@ -113,6 +100,93 @@ TEST_F(InsertionTest, TheMenuItemsPointAtTheirRows) {
   // A stale tag (the menu cannot offer one, but a message could) types nothing.
   app.SnippetItemClick(99);
   EXPECT_FALSE(fake.timers.IsEnabled(TimerId::Typing));
+}
+
+// Runs long enough for the user to do something else meanwhile.
+class LongRunTest : public MainWindowTest {
+ protected:
+  static constexpr int kAdjacentKeys = 3;       // row 3: "[TAB]" 300 times, then "end"
+  static constexpr int kKeysAndCharacters = 4;  // row 4: "x[TAB]" a thousand times
+
+  static EntryModel LongRuns() {
+    EntryModel m = SampleModel();
+    std::string adjacent, mixed;
+    for (int i = 0; i < 300; ++i) adjacent += "[TAB]";
+    for (int i = 0; i < 1000; ++i) mixed += "x[TAB]";
+    m.AppendEntry("Keys", adjacent + "end", std::string(NoGroupName()));
+    m.AppendEntry("Mixed", mixed, std::string(NoGroupName()));
+    return m;
+  }
+
+  // Starts the program, picks the row and clears the log.
+  static void StartAndPick(TestProgram& p, int row) {
+    p.WriteSettings(LongRuns());
+    p.Start();
+    p.fake.menus.nextChoice = row;
+    p.app.WMHotKey(1);
+    p.fake.log.clear();
+  }
+};
+
+// The tray is served in every key tag's pause, not once the tags are done.
+TEST_F(LongRunTest, TheTrayMenuOpensInTheFirstKeyTagsPause) {
+  StartAndPick(*this, kAdjacentKeys);
+  fake.input.onProcessMessages = [&] { app.IconTrayMouseDown(MouseButton::Right, {1, 1}); };
+  app.OnTimer(TimerId::Typing);
+  ASSERT_GE(fake.log.size(), 7u);
+  EXPECT_EQ(Log(fake.log.begin(), fake.log.begin() + 7),
+            Join({{"Timer3 off", "Foreground 0x500"}, KeyTag(0x09), {"TrayMenu 1,1"}}));
+  // The run goes on to its end.
+  EXPECT_EQ(fake.input.pausedMs, 300 * 50);
+  EXPECT_EQ(TypedText(fake.log), "end");
+  EXPECT_EQ(fake.log.back(), "Caption Quipstream");
+}
+
+// «Выход», log-off and shut-down end the run where it stands: nothing more
+// is typed, and a pick made meanwhile never starts.
+TEST_F(LongRunTest, LeavingTheProgramEndsARunAtOnce) {
+  struct Case {
+    int row;
+    bool fromTray;  // else the session ends
+    Log firstStep;
+  };
+  const Case cases[] = {
+      {kAdjacentKeys, true, KeyTag(0x09)},
+      {kAdjacentKeys, false, KeyTag(0x09)},
+      {kKeysAndCharacters, true, Chars("x")},
+      {kKeysAndCharacters, false, Chars("x")},
+  };
+  for (const Case& c : cases) {
+    TestProgram p;
+    StartAndPick(p, c.row);
+    p.fake.input.onProcessMessages = [&] {
+      p.fake.menus.nextChoice = 0;
+      p.app.WMHotKey(1);
+      if (c.fromTray) {
+        p.fake.tray.nextChoice = TrayCommand::Exit;
+        p.app.IconTrayMouseDown(MouseButton::Right, {1, 1});
+      } else if (p.app.QueryEndSession()) {
+        p.app.EndSession();
+      }
+    };
+    p.app.OnTimer(TimerId::Typing);
+    const Log ending = c.fromTray ? Log{"TrayMenu 1,1", "Close"} : Log{"Unregister 1"};
+    EXPECT_EQ(p.fake.log, Join({{"Timer3 off", "Foreground 0x500"},
+                                c.firstStep,
+                                {"Foreground 0x100", "Menu 300,200"},
+                                ending}))
+        << "row " << c.row << (c.fromTray ? " tray" : " session");
+    EXPECT_FALSE(p.fake.timers.IsEnabled(TimerId::Typing));
+  }
+}
+
+TEST_F(LongRunTest, ATargetWindowThatClosesEndsTheRunWithABalloon) {
+  StartAndPick(*this, kAdjacentKeys);
+  fake.input.onProcessMessages = [&] { fake.input.closed = {0x500, 0x501}; };
+  app.OnTimer(TimerId::Typing);
+  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
+                            KeyTag(0x09),
+                            {"Caption Quipstream", "Balloon Окно закрылось, вставка прервана"}}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ TEST_F(MainWindowTest, StartWithoutSettingsKeepsTheWindowOpenForTheFirstConfigur
   EXPECT_EQ(fake.log, (Log{"TrayIcon Quipstream", "Timer1 on", "Timer1 off"}));
   EXPECT_TRUE(fake.window.visible);
   EXPECT_TRUE(fake.hotkey.registered.empty());
-  EXPECT_TRUE(app.snippetMenu().children.empty());
+  EXPECT_TRUE(app.snippetMenu().tree().children.empty());
 
   // Cancel does nothing; closing ends the program.
   app.BitBtn2Click();
@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, StartWithSettingsRunsTheReloadStepsInOrder) {
   EXPECT_FALSE(fake.window.visible);
   ASSERT_EQ(app.model().RowCount(), 3u);
   EXPECT_EQ(app.model().Row(1).longtext, "second");  // trimmed on the way in
-  ASSERT_EQ(app.snippetMenu().children.size(), 3u);   // One, Two, folder G
+  ASSERT_EQ(app.snippetMenu().tree().children.size(), 3u);   // One, Two, folder G
 }
 
 TEST_F(MainWindowTest, AutostartFollowsTheFileAtEveryLoad) {
@@ -94,17 +94,14 @@ TEST_F(MainWindowTest, ClosingTheSettingsWindowGoesBackToTheTray) {
 
 TEST_F(MainWindowTest, ExitEndsTheProgramWhetherOrNotTheFileExists) {
   for (const bool withFile : {false, true}) {
-    FakePlatform f;
-    Platform p = f.ports();
-    MainWindow a(p);
-    if (withFile) f.files.files[f.files.folder + "Settings.xml"] = WriteSettingsXml(SampleModel());
-    a.FormCreate();
-    a.Timer1Timer();
-    a.N1Click();
-    EXPECT_EQ(f.window.closeRequests, 1);
-    EXPECT_TRUE(a.FormCloseQuery()) << withFile;
-    a.FormClose();
-    EXPECT_TRUE(f.hotkey.registered.empty()) << withFile;
+    TestProgram p;
+    if (withFile) p.WriteSettings(SampleModel());
+    p.Start();
+    p.app.N1Click();
+    EXPECT_EQ(p.fake.window.closeRequests, 1);
+    EXPECT_TRUE(p.app.FormCloseQuery()) << withFile;
+    p.app.FormClose();
+    EXPECT_TRUE(p.fake.hotkey.registered.empty()) << withFile;
   }
 }
 
@@ -131,15 +128,14 @@ TEST_F(MainWindowTest, TrayMenuShowsClearHistoryOnlyWhileMonitoring) {
       {true, MouseButton::Middle, false},
   };
   for (const auto& c : cases) {
-    FakePlatform f;
-    Platform p = f.ports();
-    MainWindow a(p);
-    f.files.files[f.files.folder + "Settings.xml"] = WriteSettingsXml(SampleModel(c.monitor));
-    a.FormCreate();
-    a.Timer1Timer();
-    a.IconTrayMouseDown(c.button, {10, 20});
-    ASSERT_EQ(f.tray.lastMenuHadClearHistory.has_value(), c.menuOpens);
-    if (c.menuOpens) EXPECT_EQ(*f.tray.lastMenuHadClearHistory, c.monitor);
+    TestProgram p;
+    p.WriteSettings(SampleModel(c.monitor));
+    p.Start();
+    p.app.IconTrayMouseDown(c.button, {10, 20});
+    ASSERT_EQ(p.fake.tray.lastMenuHadClearHistory.has_value(), c.menuOpens);
+    if (c.menuOpens) {
+      EXPECT_EQ(*p.fake.tray.lastMenuHadClearHistory, c.monitor);
+    }
   }
 }
 

@@ -15,9 +15,12 @@
 
 namespace qs::test {
 
-class MainWindowTest : public ::testing::Test {
- protected:
-  MainWindowTest() : ports(fake.ports()), app(ports) {}
+// A main window core and its fakes. The fixture is one; a table whose cases
+// each need a program of their own makes one per case.
+struct TestProgram {
+  FakePlatform fake;
+  Platform ports = fake.ports();
+  MainWindow app{ports};
 
   std::string SettingsFile() const { return fake.files.folder + "Settings.xml"; }
 
@@ -26,6 +29,19 @@ class MainWindowTest : public ::testing::Test {
     fake.files.files[SettingsFile()] = WriteSettingsXml(model);
   }
 
+  // Start-up as the message loop would run it.
+  void Start() {
+    app.FormCreate();
+    app.Timer1Timer();
+  }
+
+  bool Logged(const std::string& line) const {
+    return std::find(fake.log.begin(), fake.log.end(), line) != fake.log.end();
+  }
+};
+
+class MainWindowTest : public ::testing::Test, protected TestProgram {
+ protected:
   // Two ungrouped entries, one group "G" with one entry, Ctrl+Alt+K.
   static EntryModel SampleModel(bool monitor = false, bool autostart = false) {
     EntryModel m;
@@ -39,20 +55,6 @@ class MainWindowTest : public ::testing::Test {
     m.options().autostart = autostart;
     return m;
   }
-
-  // Start-up as the message loop would run it.
-  void Start() {
-    app.FormCreate();
-    app.Timer1Timer();
-  }
-
-  bool Logged(const std::string& line) const {
-    return std::find(fake.log.begin(), fake.log.end(), line) != fake.log.end();
-  }
-
-  FakePlatform fake;
-  Platform ports;
-  MainWindow app;
 };
 
 }  // namespace qs::test

@@ -7,7 +7,7 @@
 #include "expansion/expansion_run.h"
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
-#include "typing_log.h"
+#include "fakes/typing_log.h"
 
 namespace qs {
 namespace {

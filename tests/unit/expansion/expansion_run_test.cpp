@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+#include <utility>
+
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
-#include "typing_log.h"
+#include "fakes/typing_log.h"
 
 namespace qs {
 namespace {
@@ -28,7 +32,7 @@ struct Typing {
 
 const EventLog kCtrlEnter = {
     "Key 0x11 scan 0x1D flags 0", "Key 0x0D scan 0x00 flags 3", "Key 0x0D scan 0x00 flags 1",
-    "Key 0x0D scan 0x00 flags 3", "Key 0x11 scan 0x1D flags 2", "Sleep 50",
+    "Key 0x0D scan 0x00 flags 3", "Key 0x11 scan 0x1D flags 2", "Pause 50",
 };
 
 TEST(RunExpansion, TypesLiteralsAndCarriesOutKeyTags) {
@@ -138,7 +142,7 @@ TEST(RunExpansion, EveryKeyTagPausesFiftyMilliseconds) {
   Typing t;
   t.Run("[DOWN][DOWN][DOWN]");
   EXPECT_EQ(t.log, Join({KeyTag(0x28), KeyTag(0x28), KeyTag(0x28)}));
-  EXPECT_EQ(t.input.sleptMs, 150);
+  EXPECT_EQ(t.input.pausedMs, 150);
 }
 
 // Ctrl's scan code is asked for each of its two events.
@@ -193,8 +197,8 @@ TEST(RunExpansion, WaitsForRoomInAFullQueue) {
   t.input.logProcessMessages = true;
   t.input.postResults = {PostResult::QueueFull, PostResult::QueueFull};
   EXPECT_EQ(t.Run("ab"), RunOutcome::Completed);
-  EXPECT_EQ(t.log, (EventLog{"Char 0x501 0x61 queue-full", "Pump", "Sleep 10",
-                             "Char 0x501 0x61 queue-full", "Pump", "Sleep 10",
+  EXPECT_EQ(t.log, (EventLog{"Char 0x501 0x61 queue-full", "Pause 10",
+                             "Char 0x501 0x61 queue-full", "Pause 10",
                              "Char 0x501 0x61", "Pump", "Char 0x501 0x62", "Pump"}));
 }
 
@@ -202,9 +206,73 @@ TEST(RunExpansion, GivesUpOnAQueueThatStaysFull) {
   Typing t;
   t.input.postResults.assign(1000, PostResult::QueueFull);
   EXPECT_EQ(t.Run("ab[TAB]"), RunOutcome::TargetRefused);
-  EXPECT_EQ(t.input.sleptMs, 2000);
+  EXPECT_EQ(t.input.pausedMs, 2000);
   EXPECT_EQ(t.log.size(), 201u + 200u);  // the first post, then 200 waits and posts
   EXPECT_EQ(t.log.back(), "Char 0x501 0x61 queue-full");
+}
+
+// Runs `then` at the program's `wait`-th handling of its own messages (after
+// a character, in a pause, in a catch-up), where a tray click would arrive.
+void AtWait(FakeInput& input, int wait, std::function<void()> then) {
+  input.onProcessMessages = [&input, wait, then = std::move(then)] {
+    if (wait <= 1) {
+      then();
+    } else {
+      AtWait(input, wait - 1, then);
+    }
+  };
+}
+
+TEST(RunExpansion, AStopRequestEndsTheRunBeforeAnythingMoreIsSent) {
+  struct Case {
+    const char* where;
+    std::string text;
+    int wait;
+    EventLog sent;
+    std::deque<PostResult> posts = {};
+    bool slowTarget = false;
+  };
+  const Case cases[] = {
+      {"after a character", "abc", 1, Chars("a")},
+      {"in a key tag's pause", "[TAB][TAB]x", 1, KeyTag(0x09)},
+      {"in the next key tag's pause", "[TAB][TAB][TAB]", 2, Join({KeyTag(0x09), KeyTag(0x09)})},
+      {"waiting for room", "ab", 1, {"Char 0x501 0x61 queue-full", "Pause 10"},
+       {PostResult::QueueFull}},
+      {"catching up with the keys", "a[TAB]b", 3, Join({Chars("a"), KeyTag(0x09)}), {}, true},
+      {"inside a computed tag", W("[ДД.ММ.ГГГГ]x"), 1, Chars("0")},
+  };
+  for (const Case& c : cases) {
+    Typing t;
+    t.input.postResults = c.posts;
+    t.input.slowTarget = c.slowTarget;
+    bool stop = false;
+    AtWait(t.input, c.wait, [&] { stop = true; });
+    EXPECT_EQ(RunExpansion(c.text, kTarget, t.input, t.clipboard, t.clock, [&] { return stop; }),
+              RunOutcome::Stopped)
+        << c.where;
+    EXPECT_EQ(t.log, c.sent) << c.where;
+  }
+}
+
+// The target window closed while the run typed: nothing more is sent, not
+// even the keys, which would land in whatever window has the focus now.
+TEST(RunExpansion, ATargetWindowThatClosesEndsTheRun) {
+  struct Case {
+    std::string text;
+    EventLog sent;
+  };
+  const Case cases[] = {
+      {"abc", {"Char 0x501 0x61", "Char 0x501 0x62 failed"}},
+      {"a[TAB]b", Chars("a")},
+      {"[TAB][TAB]", KeyTag(0x09)},
+      {W("a[ЧЧ:ММ]"), {"Char 0x501 0x61", "Char 0x501 0x30 failed"}},
+  };
+  for (const Case& c : cases) {
+    Typing t;
+    AtWait(t.input, 1, [&] { t.input.closed = {0x500, kFocus}; });
+    EXPECT_EQ(t.Run(c.text), RunOutcome::TargetClosed) << c.text;
+    EXPECT_EQ(t.log, c.sent) << c.text;
+  }
 }
 
 TEST(RunExpansion, TypesTheDateAndTimeTags) {

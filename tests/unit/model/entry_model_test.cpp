@@ -26,7 +26,6 @@ TEST(EntryModel, StartsWithTheBuiltInGroupOnly) {
   ASSERT_EQ(m.GroupCount(), 1u);
   EXPECT_EQ(m.Group(0), "\xC1\xE5\xE7 \xE3\xF0\xF3\xEF\xEF\xFB");  // "Без группы" in Windows-1251
   EXPECT_EQ(m.options(), Options{});
-  EXPECT_FALSE(m.clipboardMenuIndex.has_value());
 }
 
 TEST(EntryModel, DeletingRowTwoOfFiveMovesTheLaterRowsUp) {

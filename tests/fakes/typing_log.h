@@ -22,10 +22,10 @@ inline EventLog Chars(std::string_view bytes, WindowHandle window = kFocus) {
   return out;
 }
 
-// What PressKey sends for one key tag.
+// What a key tag sends: release, press, release, then the pause.
 inline EventLog KeyTag(std::uint8_t vk) {
   const std::string key = "Key " + Hex(vk) + " scan 0x00 flags ";
-  return {key + "3", key + "1", key + "3", "Sleep 50"};
+  return {key + "3", key + "1", key + "3", "Pause 50"};
 }
 
 inline EventLog Join(std::initializer_list<EventLog> parts) {
