@@ -8,14 +8,6 @@
 #include "platform/win32/text_convert.h"
 
 namespace qs::win32::test {
-namespace {
-
-struct FindCloser {
-  static HANDLE invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void close(HANDLE h) noexcept { ::FindClose(h); }
-};
-
-}  // namespace
 
 ScratchFolder::ScratchFolder() {
   static std::atomic<unsigned> counter{0};
@@ -42,7 +34,7 @@ std::string ScratchFolder::File(const std::wstring& name) const {
 std::vector<std::wstring> ScratchFolder::List() const {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found{};
-  const unique_handle<HANDLE, FindCloser> search(::FindFirstFileW((path_ + L"\\*").c_str(), &found));
+  const unique_find search(::FindFirstFileW((path_ + L"\\*").c_str(), &found));
   if (!search) return names;
   do {
     const std::wstring name = found.cFileName;

@@ -16,16 +16,11 @@ namespace {
 
 std::string g_fixturesDir;
 
-struct LocalFreer {
-  static LPWSTR* invalid() noexcept { return nullptr; }
-  static void close(LPWSTR* p) noexcept { ::LocalFree(p); }
-};
-
 // The wide command line: the narrow argv would lose a path outside the
 // ANSI code page.
 std::string FixturesFromCommandLine() {
   int count = 0;
-  const unique_handle<LPWSTR*, LocalFreer> args(::CommandLineToArgvW(::GetCommandLineW(), &count));
+  const unique_argv args(::CommandLineToArgvW(::GetCommandLineW(), &count));
   constexpr std::wstring_view kFlag = L"--fixtures=";
   for (int i = 1; args && i < count; ++i) {
     const std::wstring_view arg = args.get()[i];

@@ -21,6 +21,20 @@ struct FileHandleCloser {
 };
 using unique_file = unique_handle<HANDLE, FileHandleCloser>;
 
+// CommandLineToArgvW's array of arguments.
+struct LocalArgvFreer {
+  static LPWSTR* invalid() noexcept { return nullptr; }
+  static void close(LPWSTR* p) noexcept { ::LocalFree(p); }
+};
+using unique_argv = unique_handle<LPWSTR*, LocalArgvFreer>;
+
+// A FindFirstFileW search.
+struct FindCloser {
+  static HANDLE invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void close(HANDLE h) noexcept { ::FindClose(h); }
+};
+using unique_find = unique_handle<HANDLE, FindCloser>;
+
 struct RegKeyCloser {
   static HKEY invalid() noexcept { return nullptr; }
   static void close(HKEY k) noexcept { ::RegCloseKey(k); }
