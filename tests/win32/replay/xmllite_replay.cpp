@@ -9,12 +9,13 @@
 // hold at least one; --if-present names one that may be missing (the
 // fuzzer's finds of this run). Prints the counts; on a failure, the input
 // and what went wrong. Exit codes: 0 all held, 1 an input misbehaved,
-// 2 bad usage or an empty corpus, 3 a hang, 4 a crash.
+// 2 bad usage or an empty corpus, 4 a crash, 5 a hang.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -51,6 +52,9 @@ std::string CurrentInput() {
   std::abort();
 }
 
+// A library's failed assertion ends in abort(), which raises SIGABRT.
+void OnAbort(int) { Die(4, "CRASH (abort) on " + CurrentInput()); }
+
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%08lX",
@@ -62,7 +66,7 @@ void Watchdog(ULONGLONG limitMs, const std::atomic<bool>& done) {
   while (!done) {
     const ULONGLONG started = g_replay->startedAt;
     if (started != 0 && ::GetTickCount64() - started > limitMs) {
-      Die(3, "HANG: more than " + std::to_string(limitMs) + " ms on " + CurrentInput());
+      Die(5, "HANG: more than " + std::to_string(limitMs) + " ms on " + CurrentInput());
     }
     ::Sleep(50);
   }
@@ -130,6 +134,7 @@ int main() {
   std::fflush(stdout);
 
   ::SetUnhandledExceptionFilter(OnCrash);
+  std::signal(SIGABRT, OnAbort);
   std::atomic<bool> done{false};
   std::thread watchdog(Watchdog, limitMs, std::cref(done));
   qs::win32::XmlLiteReader reader;
@@ -142,6 +147,10 @@ int main() {
       ++failures;
       continue;
     }
+    // Named before it runs: a library may end the process without a trace
+    // (Wine's failed assertions exit at once), and then the last name tells.
+    std::printf("%s\n", CurrentInput().c_str());
+    std::fflush(stdout);
     replay.startedAt = ::GetTickCount64();
     std::string problem;
     try {
