@@ -32,11 +32,13 @@ BrokenCopy KeepBrokenCopy(FilePort& files, const std::string& path) {
         return {std::move(copyPath), std::move(copied)};
       }
       case PathKind::File:
-      case PathKind::ReadOnlyFile:
-        if (broken.ok && files.ReadAll(copyPath).bytes == broken.bytes) {
+      case PathKind::ReadOnlyFile: {
+        const FileContents earlier = files.ReadAll(copyPath);
+        if (broken.ok && earlier.ok && earlier.bytes == broken.bytes) {
           return {std::move(copyPath), {true, {}}};
         }
         break;
+      }
       case PathKind::Folder:
       case PathKind::Unknown:
         break;
