@@ -70,6 +70,13 @@ if(QS_WIN32_TEST_SOURCES AND EXISTS ${QS_GTEST_SOURCE_DIR}/CMakeLists.txt)
   add_dependencies(quipstream_win32_tests quipstream_win32_test_fixtures)
 endif()
 
+# The settings fuzzer's inputs replayed through XmlLite, the reader the exe
+# uses (tests/external_tests.cmake runs it under Wine).
+add_executable(xmllite_replay tests/win32/replay/xmllite_replay.cpp)
+target_include_directories(xmllite_replay PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(xmllite_replay PRIVATE qs_win32)
+target_link_options(xmllite_replay PRIVATE ${QS_STATIC_RUNTIME})
+
 # The end-to-end tests' probe window.
 include(${CMAKE_SOURCE_DIR}/tests/e2e/probe/probe.cmake OPTIONAL)
 

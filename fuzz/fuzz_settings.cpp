@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/entry_model.h"
-#include "model/handler_error.h"
 #include "platform/pugixml/pugixml_reader.h"
 #include "settings/field_codec.h"
-#include "settings/settings_file.h"
+#include "settings_document_check.h"
 
 namespace {
 
@@ -20,30 +18,9 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-bool SameModel(const qs::EntryModel& a, const qs::EntryModel& b) {
-  return a.Rows() == b.Rows() && a.Groups() == b.Groups() && a.options() == b.options();
-}
-
 void FuzzDocument(const std::string& bytes) {
   qs::PugiXmlReader reader;
-  qs::XmlParseResult parsed = reader.Parse(bytes);
-  if (!parsed.ok) {
-    Check(!parsed.error.empty());
-    return;
-  }
-  qs::EntryModel model;
-  try {
-    qs::ReadSettingsTree(parsed.root, model);
-  } catch (const qs::HandlerError& e) {
-    Check(e.what()[0] != '\0');
-    return;
-  }
-
-  qs::XmlParseResult again = reader.Parse(qs::WriteSettingsXml(model));
-  Check(again.ok);
-  qs::EntryModel reloaded;
-  qs::ReadSettingsTree(again.root, reloaded);
-  Check(SameModel(model, reloaded));
+  Check(qs::fuzz::CheckSettingsDocument(reader, bytes).empty());
 }
 
 void FuzzCodec(std::string_view bytes) {

@@ -69,23 +69,40 @@ if(QS_WINDOWS_BUILD_DIR)
     LABELS "win32;wine" TIMEOUT 300
     REQUIRED_FILES ${QS_WINDOWS_BUILD_DIR}/quipstream_win32_tests.exe
     ENVIRONMENT "QS_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+
+  # The fuzzer's seed corpus, the inputs it grew this run and the ones it
+  # crashed or hung on, replayed through XmlLite: the exe's reader, which the
+  # clang fuzz build cannot reach. A crash, or an input over the time
+  # limit, fails; run after the fuzzer, so that its finds are replayed too.
+  add_test(NAME win32.xmllite_corpus
+    COMMAND ${QS_PYTHON3} -m harness.run_in_wine --timeout 240 --template ${QS_WINE_TEMPLATE}
+            ${QS_WINDOWS_BUILD_DIR}/xmllite_replay.exe --limit-ms=10000
+            Z:${CMAKE_SOURCE_DIR}/fuzz/corpus/settings
+            --if-present=Z:${CMAKE_BINARY_DIR}/fuzz-corpus/settings
+            --if-present=Z:${CMAKE_BINARY_DIR}/fuzz-artifacts
+    WORKING_DIRECTORY ${QS_E2E_DIR})
+  set_tests_properties(win32.xmllite_corpus PROPERTIES ${QS_WINE_TEST_PROPERTIES}
+    LABELS "win32;wine;fuzz" TIMEOUT 300 DEPENDS fuzz.settings
+    REQUIRED_FILES ${QS_WINDOWS_BUILD_DIR}/xmllite_replay.exe
+    ENVIRONMENT "QS_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
 endif()
 
 if(QS_FUZZ_BUILD_DIR)
-  # A minute of fuzzing from the seed corpus, copied so the run's finds stay
-  # out of the source tree. A crash, leak, slow input (-timeout) or memory
-  # blow-up fails the test; the input that did it is kept in fuzz-artifacts.
+  # A minute of fuzzing from the seed corpus, copied into the build folder so
+  # the run's finds stay out of the source tree (win32.xmllite_corpus
+  # replays them). A crash, leak, slow input (-timeout) or memory blow-up
+  # fails the test; the input that did it is kept in fuzz-artifacts.
   add_test(NAME fuzz.settings
     COMMAND sh -c [[
-      work=$(mktemp -d) || exit 1
-      trap 'rm -rf "$work"' EXIT
+      work=$4
+      rm -rf "$work" && mkdir -p "$work" || exit 1
       if [ -d "$2" ]; then cp -R "$2/." "$work/"; fi
       mkdir -p "$3"
       "$1" "$work" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$3/"
     ]] fuzz_settings
       ${QS_FUZZ_BUILD_DIR}/fuzz_settings ${CMAKE_SOURCE_DIR}/fuzz/corpus/settings
-      ${CMAKE_BINARY_DIR}/fuzz-artifacts)
+      ${CMAKE_BINARY_DIR}/fuzz-artifacts ${CMAKE_BINARY_DIR}/fuzz-corpus/settings)
   set_tests_properties(fuzz.settings PROPERTIES
     LABELS fuzz TIMEOUT 180 PROCESSORS 1
     REQUIRED_FILES ${QS_FUZZ_BUILD_DIR}/fuzz_settings)

@@ -10,6 +10,8 @@
 #include "model/trim.h"
 #include "settings/autostart.h"
 #include "settings/settings_file.h"
+#include "settings/settings_messages.h"
+#include "settings/settings_recovery.h"
 
 namespace qs {
 
@@ -17,7 +19,15 @@ namespace {
 
 constexpr std::string_view kAppTitle = "Quipstream";
 
-bool SettingsFileExists(const FilePort& files) { return files.Exists(SettingsPath(files)); }
+bool SettingsFileExists(const FilePort& files) { return SettingsFilePresent(files); }
+
+// The leftovers of saves cut short go; the balloon tells when one of them
+// had to stand in for a missing Settings.xml.
+void TidySettingsFolder(const Platform& platform) {
+  if (RecoverSettingsFolder(platform.files, platform.xml).restored) {
+    platform.tray.ShowBalloon(SettingsRestoredMessage());
+  }
+}
 
 }  // namespace
 
@@ -41,6 +51,7 @@ void MainWindow::FormCreate() {
   history_.ForgetLastText();
   trayHint_ = std::string(kAppTitle);
   platform_.tray.ShowIcon(trayHint_);
+  TidySettingsFolder(platform_);
   platform_.timers.SetTimerEnabled(TimerId::Startup, true);
 }
 
@@ -161,7 +172,10 @@ void MainWindow::Load() {
 
 bool MainWindow::SaveSettings() {
   const FileResult result = SaveSettingsFile(platform_.files, model_);
-  if (!result.ok) platform_.dialogs.ShowError(result.error);
+  if (!result.ok) {
+    TidySettingsFolder(platform_);
+    platform_.dialogs.ShowError(result.error);
+  }
   return result.ok;
 }
 

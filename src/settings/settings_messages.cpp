@@ -66,4 +66,12 @@ std::string SaveFailedMessage(std::string_view path, std::string_view reason, bo
   return text;
 }
 
+std::string_view FolderInPlaceReason() { return "это папка, а не файл"_cp1251; }
+
+std::string_view ReadOnlyReason() { return "файл доступен только для чтения"_cp1251; }
+
+std::string_view SettingsRestoredMessage() {
+  return "Файл настроек восстановлен из незавершённого сохранения"_cp1251;
+}
+
 }  // namespace qs

@@ -15,4 +15,12 @@ std::string BrokenFileMessage(std::string_view path, std::string_view problem,
                               std::string_view badPath, const FileResult& copy);
 std::string SaveFailedMessage(std::string_view path, std::string_view reason, bool hadFile);
 
+// Reasons of the program's own, for the messages above.
+std::string_view FolderInPlaceReason();
+std::string_view ReadOnlyReason();
+
+// The tray balloon after a complete file of a save cut short has become
+// Settings.xml again.
+std::string_view SettingsRestoredMessage();
+
 }  // namespace qs

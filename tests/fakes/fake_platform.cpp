@@ -73,25 +73,54 @@ void FakeTimers::SetTimerEnabled(TimerId id, bool enabled) {
   log_.push_back("Timer" + std::to_string(static_cast<int>(id)) + (enabled ? " on" : " off"));
 }
 
+PathKind FakeFiles::KindOf(const std::string& path) const {
+  if (unknown.count(path)) return PathKind::Unknown;
+  if (folders.count(path)) return PathKind::Folder;
+  if (!files.count(path)) return PathKind::Missing;
+  return readOnly.count(path) ? PathKind::ReadOnlyFile : PathKind::File;
+}
+std::vector<FolderFile> FakeFiles::ListFiles(const std::string& in) const {
+  std::vector<FolderFile> listed;
+  for (const auto& [path, bytes] : files) {
+    if (path.size() <= in.size() || path.compare(0, in.size(), in) != 0) continue;
+    const std::string name = path.substr(in.size());
+    if (name.find('\\') != std::string::npos) continue;  // in a subfolder
+    const auto time = lastWrite.find(path);
+    listed.push_back({name, time == lastWrite.end() ? 0 : time->second});
+  }
+  return listed;
+}
 FileContents FakeFiles::ReadAll(const std::string& path) const {
   auto it = files.find(path);
   if (failReads || it == files.end()) return {false, {}, "cannot open"};
   return {true, it->second, {}};
 }
 FileResult FakeFiles::ReplaceAtomically(const std::string& path, std::string_view bytes) {
-  if (failWrites) {
+  if (failWrites || readOnly.count(path) || folders.count(path)) {
     log_.push_back("ReplaceFailed " + path);
     return {false, "access denied"};
   }
   files[path] = std::string(bytes);
+  lastWrite[path] = ++writeClock_;
   log_.push_back("Replace " + path);
   return {true, {}};
 }
 FileResult FakeFiles::CopyFile(const std::string& from, const std::string& to) {
   auto it = files.find(from);
-  if (failWrites || it == files.end()) return {false, "cannot copy"};
+  if (failWrites || it == files.end() || readOnly.count(to) || folders.count(to)) {
+    return {false, "cannot copy"};
+  }
   files[to] = it->second;
+  lastWrite[to] = ++writeClock_;
   log_.push_back("Copy " + from + " -> " + to);
+  return {true, {}};
+}
+// As on Windows, a read-only file refuses to go.
+FileResult FakeFiles::Remove(const std::string& path) {
+  if (!files.count(path) || readOnly.count(path)) return {false, "cannot delete"};
+  files.erase(path);
+  lastWrite.erase(path);
+  log_.push_back("Remove " + path);
   return {true, {}};
 }
 

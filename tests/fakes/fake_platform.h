@@ -92,18 +92,25 @@ class FakeFiles : public FilePort {
   explicit FakeFiles(EventLog& log) : log_(log) {}
   std::string ExecutablePath() const override { return folder + "quipstream.exe"; }
   std::string ExecutableFolder() const override { return folder; }
-  bool Exists(const std::string& path) const override { return files.count(path) != 0; }
+  PathKind KindOf(const std::string& path) const override;
+  std::vector<FolderFile> ListFiles(const std::string& folder) const override;
   FileContents ReadAll(const std::string& path) const override;
   FileResult ReplaceAtomically(const std::string& path, std::string_view bytes) override;
   FileResult CopyFile(const std::string& from, const std::string& to) override;
+  FileResult Remove(const std::string& path) override;
 
   std::string folder = "C:\\Quipstream\\";
   std::map<std::string, std::string> files;
+  std::map<std::string, std::int64_t> lastWrite;  // 0 for files not listed; writes count up
+  std::set<std::string> readOnly;    // files with the read-only attribute
+  std::set<std::string> folders;     // folders, which hold no bytes
+  std::set<std::string> unknown;     // paths the "system" will not tell about
   bool failWrites = false;  // every write fails, as in a read-only folder
   bool failReads = false;
 
  private:
   EventLog& log_;
+  std::int64_t writeClock_ = 0;
 };
 
 class FakeRegistry : public RegistryPort {

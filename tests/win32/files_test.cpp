@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/handle_types.h"
 #include "platform/win32/text_convert.h"
@@ -44,13 +50,67 @@ TEST(Win32Files, ExecutablePathAndFolderNameThisProgram) {
   EXPECT_TRUE(files.Exists(path));
 }
 
-TEST(Win32Files, ExistsOnlyForFiles) {
+void SetReadOnly(const std::string& path, bool readOnly) {
+  ASSERT_TRUE(::SetFileAttributesW(Utf8ToWide(path).c_str(),
+                                   readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL))
+      << LastErrorText();
+}
+
+TEST(Win32Files, KindOfTellsWhatStandsAtAPath) {
   ScratchFolder dir;
   WriteRaw(dir.File(L"Settings.xml"), "x");
+  WriteRaw(dir.File(L"locked.xml"), "x");
+  SetReadOnly(dir.File(L"locked.xml"), true);
   Win32Files files;
-  EXPECT_TRUE(files.Exists(dir.File(L"Settings.xml")));
-  EXPECT_FALSE(files.Exists(dir.File(L"missing.xml")));
+  EXPECT_EQ(files.KindOf(dir.File(L"Settings.xml")), PathKind::File);
+  EXPECT_EQ(files.KindOf(dir.File(L"locked.xml")), PathKind::ReadOnlyFile);
+  EXPECT_EQ(files.KindOf(dir.utf8()), PathKind::Folder);
+  EXPECT_EQ(files.KindOf(dir.File(L"missing.xml")), PathKind::Missing);
+  EXPECT_EQ(files.KindOf(dir.File(L"no-such-folder\\Settings.xml")), PathKind::Missing);
+  EXPECT_TRUE(files.Exists(dir.File(L"locked.xml")));
   EXPECT_FALSE(files.Exists(dir.utf8()));
+  SetReadOnly(dir.File(L"locked.xml"), false);
+}
+
+TEST(Win32Files, ListFilesGivesNamesAndWriteOrderButNoFolders) {
+  ScratchFolder dir;
+  const std::wstring cyrillic = L"\u041D\u0430\u0441\u0442\u0440\u043E\u0439\u043A\u0438.xml";
+  WriteRaw(dir.File(L"older.tmp"), "1");
+  WriteRaw(dir.File(cyrillic), "2");
+  ASSERT_TRUE(::CreateDirectoryW((dir.wide() + L"\\sub").c_str(), nullptr));
+  // Write times set apart, as two saves a second apart would leave them.
+  const auto setTime = [&](const std::wstring& name, std::uint64_t ticks) {
+    unique_file file(::CreateFileW((dir.wide() + L"\\" + name).c_str(), FILE_WRITE_ATTRIBUTES, 0,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file) << LastErrorText();
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &time)) << LastErrorText();
+  };
+  setTime(L"older.tmp", 133000000000000000ull);
+  setTime(cyrillic, 133000000010000000ull);
+
+  Win32Files files;
+  std::vector<FolderFile> listed = files.ListFiles(dir.utf8() + "\\");
+  std::sort(listed.begin(), listed.end(),
+            [](const FolderFile& a, const FolderFile& b) { return a.lastWrite < b.lastWrite; });
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].name, "older.tmp");
+  EXPECT_EQ(listed[1].name, WideToUtf8(cyrillic));
+  EXPECT_LT(listed[0].lastWrite, listed[1].lastWrite);
+  EXPECT_TRUE(files.ListFiles(dir.File(L"missing") + "\\").empty());
+  ::RemoveDirectoryW((dir.wide() + L"\\sub").c_str());
+}
+
+TEST(Win32Files, RemoveDeletesAFileAndSaysWhyNot) {
+  ScratchFolder dir;
+  WriteRaw(dir.File(L"Settings.xml.12-0.tmp"), "x");
+  Win32Files files;
+  const FileResult removed = files.Remove(dir.File(L"Settings.xml.12-0.tmp"));
+  EXPECT_TRUE(removed.ok) << removed.error;
+  EXPECT_TRUE(dir.List().empty());
+  const FileResult missing = files.Remove(dir.File(L"Settings.xml.12-0.tmp"));
+  EXPECT_FALSE(missing.ok);
+  EXPECT_FALSE(missing.error.empty());
 }
 
 TEST(Win32Files, ReplaceAtomicallyWritesExactBytesNewOrOverExisting) {
@@ -85,6 +145,76 @@ TEST(Win32Files, FailedReplaceLeavesTargetAndNoTemporaryFile) {
     EXPECT_FALSE(result.error.empty());
   }
   EXPECT_EQ(ReadRaw(path), kAwkwardBytes);
+  EXPECT_EQ(dir.List(), std::vector<std::wstring>{L"Settings.xml"});
+}
+
+// A read-only file is the user's protection: a save leaves it as it was,
+// attribute and all, where Wine would rename over it.
+TEST(Win32Files, ReplaceLeavesAReadOnlyTargetAlone) {
+  ScratchFolder dir;
+  const std::string path = dir.File(L"Settings.xml");
+  WriteRaw(path, kAwkwardBytes);
+  SetReadOnly(path, true);
+  Win32Files files;
+  const FileResult result = files.ReplaceAtomically(path, "new content");
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(ReadRaw(path), kAwkwardBytes);
+  EXPECT_EQ(files.KindOf(path), PathKind::ReadOnlyFile);
+  EXPECT_EQ(dir.List(), std::vector<std::wstring>{L"Settings.xml"});
+  SetReadOnly(path, false);
+}
+
+// The rename swaps the files in one step: a watcher looking all the time
+// (without opening the file, which would stand in the rename's way as any
+// reader does on Windows) finds the target there at its whole size, and any
+// other file it sees is a temporary file that the next start knows as a
+// leftover.
+TEST(Win32Files, ReplaceNeverLeavesAMomentWithoutTheWholeTarget) {
+  ScratchFolder dir;
+  const std::string path = dir.File(L"Settings.xml");
+  const std::wstring widePath = Utf8ToWide(path);
+  const std::string folder = dir.utf8() + "\\";
+  const std::string a(4 << 20, 'a');
+  const std::string b(4 << 20, 'b');
+  WriteRaw(path, a);
+  std::atomic<bool> done{false};
+  std::atomic<bool> faulted{false};
+  std::atomic<int> looks{0};
+  std::string fault;  // the watcher's until it is joined
+  std::set<std::string> otherNames;
+  std::thread watcher([&] {
+    Win32Files files;
+    while (!done && !faulted) {
+      WIN32_FILE_ATTRIBUTE_DATA data{};
+      if (!::GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data)) {
+        fault = "no file: " + LastErrorText();
+      } else if (data.nFileSizeHigh != 0 || data.nFileSizeLow != a.size()) {
+        fault = "a file of " + std::to_string(data.nFileSizeLow) + " bytes";
+      }
+      for (const FolderFile& file : files.ListFiles(folder)) {
+        if (file.name != "Settings.xml") otherNames.insert(file.name);
+      }
+      if (!fault.empty()) faulted = true;
+      ++looks;
+    }
+  });
+  Win32Files files;
+  std::string failedReplace;
+  for (int i = 0; i < 40 && !faulted && failedReplace.empty(); ++i) {
+    const std::string& next = i % 2 ? a : b;
+    const FileResult result = files.ReplaceAtomically(path, next);
+    if (!result.ok) failedReplace = result.error;
+    if (ReadRaw(path) != next) failedReplace = "not the new bytes after replace " + std::to_string(i);
+  }
+  done = true;
+  watcher.join();
+  EXPECT_EQ(failedReplace, "");
+  EXPECT_EQ(fault, "");
+  EXPECT_GT(looks.load(), 40);
+  for (const std::string& name : otherNames) {
+    EXPECT_TRUE(IsReplaceLeftover("Settings.xml", name)) << name;
+  }
   EXPECT_EQ(dir.List(), std::vector<std::wstring>{L"Settings.xml"});
 }
 

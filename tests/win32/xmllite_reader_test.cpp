@@ -93,6 +93,15 @@ TEST(XmlLiteReader, RefusesBrokenDocumentsSayingWhereAndWhy) {
       {"only a comment", "<!-- nothing -->", "корневого элемента"_cp1251},
       {"a DTD", "<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;</a>", "DTD"_cp1251},
       {"too deep", Nested(XmlLiteReader::kMaxDepth + 1, "<e/>"), "глубже 1000"_cp1251},
+      // Input that ends where Wine's XmlLite would end the process instead.
+      {"only the start of a declaration", "<?xml", "Ошибка XML"_cp1251},
+      {"only a declaration", "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "Ошибка XML"_cp1251},
+      {"only a byte order mark", "\xEF\xBB\xBF", "Ошибка XML"_cp1251},
+      {"a byte order mark and a bracket", "\xEF\xBB\xBF<", "Ошибка XML"_cp1251},
+      {"a NUL after the declaration", std::string("<?xml version='1.0'?>\0", 22),
+       "в строке 1, позиции 22: недопустимый символ"_cp1251},
+      {"a NUL in a text", std::string("<a>\n\xD0\x96\0</a>", 10),
+       "в строке 2, позиции 2: недопустимый символ"_cp1251},
   };
   XmlLiteReader reader;
   for (const Case& c : cases) {

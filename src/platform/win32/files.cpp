@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/handle_types.h"
@@ -50,38 +51,37 @@ TempFile CreateTempBeside(const std::wstring& target, DWORD& error) {
   return {};
 }
 
+// A target that the rename must not touch: a read-only file (Windows
+// refuses to rename over one, Wine would not), or one another program holds
+// without delete sharing (said plainly, where the rename's own error would
+// be a bare "access denied").
 DWORD CheckReplaceable(const std::wstring& target) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return ERROR_SUCCESS;  // nothing to keep; the rename reports what it meets
+  }
+  if (attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
   const unique_file probe(::CreateFileW(target.c_str(), DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return probe ? ERROR_SUCCESS : ::GetLastError();
 }
 
-// Swaps the finished temporary file in for the target. ReplaceFileW keeps
-// the target's attributes and security; where it cannot do the job (Wine
-// and some file systems refuse cases Windows handles), a replacing rename
-// is just as atomic for us. Neither call touches the target when it fails.
+// One rename over the target: at every instant the target is the whole old
+// file or the whole new one. (ReplaceFileW moves the old file aside first,
+// which leaves a moment without any.)
 DWORD MoveIntoPlace(const std::wstring& temp, const std::wstring& target) {
-  constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-  const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    // A target another program holds without delete sharing cannot be
-    // replaced. Say so plainly; Wine's ReplaceFileW would also leave a
-    // stray "rf*.tmp" beside it.
-    if (const DWORD held = CheckReplaceable(target); held != ERROR_SUCCESS) return held;
-    if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                       nullptr, nullptr)) {
-      return ERROR_SUCCESS;
-    }
-    const DWORD replaceError = ::GetLastError();
-    // With no backup file asked for, only this error means the target was
-    // renamed away; never seen, but then a rename must not clobber anything.
-    if (replaceError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) return replaceError;
-    if (::MoveFileExW(temp.c_str(), target.c_str(), kMoveFlags)) return ERROR_SUCCESS;
-    return ::GetLastError();
+  if (const DWORD refused = CheckReplaceable(target); refused != ERROR_SUCCESS) return refused;
+  if (::MoveFileExW(temp.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return ERROR_SUCCESS;
   }
-  if (::MoveFileExW(temp.c_str(), target.c_str(), kMoveFlags)) return ERROR_SUCCESS;
   return ::GetLastError();
+}
+
+std::int64_t TicksOf(const FILETIME& time) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime);
 }
 
 }  // namespace
@@ -107,9 +107,36 @@ std::string Win32Files::ExecutableFolder() const {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool Win32Files::Exists(const std::string& path) const {
+PathKind Win32Files::KindOf(const std::string& path) const {
   const DWORD attributes = ::GetFileAttributesW(Utf8ToWide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    switch (::GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_INVALID_NAME:
+        return PathKind::Missing;
+      default:
+        return PathKind::Unknown;
+    }
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
+  if (attributes & FILE_ATTRIBUTE_READONLY) return PathKind::ReadOnlyFile;
+  return PathKind::File;
+}
+
+std::vector<FolderFile> Win32Files::ListFiles(const std::string& folder) const {
+  std::vector<FolderFile> files;
+  WIN32_FIND_DATAW found{};
+  // Basic: no short names, which a caller matching names must not see.
+  const unique_find search(::FindFirstFileExW((Utf8ToWide(folder) + L"*").c_str(),
+                                              FindExInfoBasic, &found, FindExSearchNameMatch,
+                                              nullptr, 0));
+  if (!search) return files;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    files.push_back({WideToUtf8(found.cFileName), TicksOf(found.ftLastWriteTime)});
+  } while (::FindNextFileW(search.get(), &found));
+  return files;
 }
 
 FileContents Win32Files::ReadAll(const std::string& path) const {
@@ -165,6 +192,11 @@ FileResult Win32Files::CopyFile(const std::string& from, const std::string& to) 
   if (!::CopyFileW(Utf8ToWide(from).c_str(), Utf8ToWide(to).c_str(), FALSE)) {
     return Failed(::GetLastError());
   }
+  return {true, {}};
+}
+
+FileResult Win32Files::Remove(const std::string& path) {
+  if (!::DeleteFileW(Utf8ToWide(path).c_str())) return Failed(::GetLastError());
   return {true, {}};
 }
 

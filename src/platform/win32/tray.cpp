@@ -58,6 +58,7 @@ bool Win32Tray::Add() {
   NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
   // An icon left over from an earlier add counts as added.
   added_ = ::Shell_NotifyIconW(NIM_ADD, &data) || ::Shell_NotifyIconW(NIM_MODIFY, &data);
+  if (added_) ShowPendingBalloon();
   return added_;
 }
 
@@ -106,13 +107,21 @@ void Win32Tray::SetHint(std::string_view hint) {
   ::Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
+// A balloon asked for before the shell took the icon (at log-on, when the
+// program starts first) waits for the icon.
 void Win32Tray::ShowBalloon(std::string_view text) {
-  if (!added_) return;
+  pendingBalloon_ = Cp1251ToWide(text);
+  if (added_) ShowPendingBalloon();
+}
+
+void Win32Tray::ShowPendingBalloon() {
+  if (pendingBalloon_.empty()) return;
   NOTIFYICONDATAW data = Data(NIF_INFO);
-  CopyField(data.szInfo, Cp1251ToWide(text));
+  CopyField(data.szInfo, pendingBalloon_);
   CopyField(data.szInfoTitle, L"Quipstream");
   data.dwInfoFlags = NIIF_INFO;
   ::Shell_NotifyIconW(NIM_MODIFY, &data);
+  pendingBalloon_.clear();
 }
 
 void Win32Tray::Remove() {

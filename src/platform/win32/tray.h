@@ -44,10 +44,12 @@ class Win32Tray final : public TrayPort {
   void AddOrRetry();
   bool Add();
   void StopRetrying();
+  void ShowPendingBalloon();
 
   HWND window_;
   unique_hicon icon_;
   std::wstring hint_;
+  std::wstring pendingBalloon_;
   bool wanted_ = false;
   bool added_ = false;
   int retriesLeft_ = 0;

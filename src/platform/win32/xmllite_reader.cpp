@@ -79,6 +79,27 @@ std::string Where(IXmlReader& reader) {
   return where;
 }
 
+// The same for a place in the bytes before the reader saw them; positions
+// count characters, as the reader's do.
+std::string WhereIn(std::string_view bytes, std::size_t offset) {
+  std::size_t line = 1, position = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\n') {
+      ++line;
+      position = 1;
+    } else if ((byte & 0xC0) != 0x80) {  // not a UTF-8 continuation byte
+      ++position;
+    }
+  }
+  std::string where("в строке "_cp1251);
+  where += std::to_string(line);
+  where += ", ";
+  where += "позиции "_cp1251;
+  where += std::to_string(position);
+  return where;
+}
+
 XmlParseResult Failure(std::string_view what, const std::string& where) {
   XmlParseResult result;
   result.error = std::string("Ошибка XML"_cp1251);
@@ -127,6 +148,7 @@ bool StandsStill(const Position& previous, const Position& current) {
 }
 
 constexpr HRESULT kUnexpectedEnd = static_cast<HRESULT>(0xC00CEE01);  // MX_E_INPUTEND
+constexpr HRESULT kInvalidCharacter = static_cast<HRESULT>(0xC00CEE2B);  // WC_E_XMLCHARACTER
 
 // An element whose end tag has not come yet, with the child nodes read so
 // far; they move to the arena, side by side, at the end tag.
@@ -252,6 +274,16 @@ XmlParseResult XmlLiteReader::Parse(std::string bytes) {
   // Wine's XmlLite refuses declarations of single-byte encodings that
   // Windows' accepts; after this both see the same UTF-8 document.
   bytes = NormalizeXmlEncoding(std::move(bytes));
+  // Wine's XmlLite ends the whole process (a failed assertion) on input
+  // that runs out right after its byte order mark or its XML declaration
+  // ("<?xml", a declaration and nothing more), and on a NUL after the
+  // declaration, which it takes for the end. A NUL is no XML character and
+  // is refused here; a space after the document, where XML allows any,
+  // keeps the input from ending at those places.
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    return Failure(XmlLiteErrorText(kInvalidCharacter), WhereIn(bytes, nul));
+  }
+  bytes += ' ';
   if (bytes.size() > UINT_MAX) return Failure("файл слишком велик"_cp1251, {});
 
   com_ptr<IStream> stream(

@@ -6,3 +6,4 @@ from .qswine import *  # noqa: F401,F403
 from .qswine import _wine_version  # noqa: F401
 from .settings_xml import *  # noqa: F401,F403
 from .editing import *  # noqa: F401,F403
+from .file_events import *  # noqa: F401,F403
