@@ -7,8 +7,6 @@
 //   same bytes;
 // - save (WriteSettingsXml and writing the file) against writing the same
 //   bytes, once to the page cache and once flushed to the disk;
-// - the field codec alone, on the vector path against the portable one:
-//   decoding every field of the file and encoding those the writer batches;
 // - the peak memory of a load as a multiple of the file size.
 // Times are the best of several rounds; a round of the small file repeats
 // the work until it lasts a few milliseconds. They are the thread's
@@ -33,7 +31,6 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
-#include "settings/field_codec.h"
 #include "settings/settings_file.h"
 
 // The replaced operators below pair malloc with free themselves; GCC cannot
@@ -195,54 +192,6 @@ double PerRepeat(int repeats, F&& work) {
          repeats;
 }
 
-// The codec on each path: decoding every scrambled field of the document,
-// and encoding the fields that the writer encodes together (64 bytes and
-// longer), each from the same texts into the same buffer.
-void MeasureCodecPaths(const qs::EntryModel& model, int repeats) {
-  if (!qs::HasCodecPath(qs::CodecPath::Vector)) {
-    std::printf("%-28s no vector path on this processor\n", "codec paths");
-    return;
-  }
-  std::vector<std::string_view> texts;
-  for (const qs::TextEntry& row : model.Rows()) {
-    texts.insert(texts.end(), {row.shorttext, row.longtext, *row.group});
-  }
-  for (std::size_t j = 1; j < model.GroupCount(); ++j) texts.push_back(model.Group(j));
-  std::vector<std::string> encoded;
-  for (const std::string_view t : texts) encoded.push_back(qs::EncodeField(t));
-
-  std::vector<std::string_view> batched;
-  std::size_t room = 0;
-  for (const std::string_view t : texts) {
-    if (t.size() < 64) continue;
-    batched.push_back(t);
-    room += qs::EncodedFieldLength(t.size());
-  }
-  std::string buffer(room, '\0');
-  std::vector<qs::FieldJob> jobs;
-  for (std::size_t i = 0, at = 0; i < batched.size(); ++i) {
-    jobs.push_back({batched[i], buffer.data() + at});
-    at += qs::EncodedFieldLength(batched[i].size());
-  }
-
-  Pair decode;
-  Pair encode;
-  std::size_t sink = 0;
-  for (int r = 0; r < kRounds; ++r) {
-    for (const qs::CodecPath path : {qs::CodecPath::Portable, qs::CodecPath::Vector}) {
-      const bool vector = path == qs::CodecPath::Vector;
-      (vector ? decode.ours : decode.base).push_back(PerRepeat(repeats, [&] {
-        for (const std::string& e : encoded) sink += qs::DecodeFieldOn(path, e).size();
-      }));
-      (vector ? encode.ours : encode.base).push_back(
-          PerRepeat(repeats, [&] { qs::EncodeFieldsIntoOn(path, jobs); }));
-    }
-  }
-  if (sink == 0) std::abort();
-  decode.Print("decode fields, vector", "decode fields, portable");
-  encode.Print("encode batched, vector", "encode batched, portable");
-}
-
 void Measure(const FileShape& shape) {
   const qs::EntryModel model = MakeModel(shape);
   const std::string document = qs::WriteSettingsXml(model);
@@ -302,7 +251,6 @@ void Measure(const FileShape& shape) {
   load.Print("load (ReadSettingsFile)", "bare pugixml parse (load_buffer)");
   saveCached.Print("save, page cache", "write of the same bytes");
   saveFlushed.Print("save, flushed (fsync)", "write of the same bytes, flushed");
-  MeasureCodecPaths(model, repeats);
   std::printf("%-28s %9.2f MiB  file %.2f MiB                  ratio %.2f\n\n",
               "peak heap of a load", static_cast<double>(peakAbove) / (1024.0 * 1024.0), fileMb,
               static_cast<double>(peakAbove) / static_cast<double>(document.size()));
@@ -313,6 +261,5 @@ void Measure(const FileShape& shape) {
 int main() {
   pugi::set_memory_management_functions(CountedAlloc, CountedFree);
   for (const FileShape& shape : kShapes) Measure(shape);
-  std::printf("goals: load ratio <= 2, save ratio <= 1.5, peak <= 4x the file\n");
   return 0;
 }
