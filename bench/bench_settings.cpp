@@ -1,15 +1,18 @@
-// Settings.xml at scale: 20,000 entries (menu texts of 30 bytes, inserted
-// texts of 200 to 2,000 bytes, a few of 64 KiB) and 50 groups. Prints, each
-// measured side by side with its baseline in the same run:
+// Settings.xml load and save, for two files: a realistic one (300 entries,
+// menu texts of 30 bytes, inserted texts of 20 to 600 bytes, 12 groups) and
+// one at scale (20,000 entries, inserted texts of 200 to 2,000 bytes, a few
+// of 64 KiB, 50 groups). Prints for each, measured side by side with its
+// baseline in the same run:
 // - load (ReadSettingsFile into a model) against a bare pugixml parse of the
 //   same bytes;
 // - save (WriteSettingsXml and writing the file) against writing the same
 //   bytes, once to the page cache and once flushed to the disk;
 // - the peak memory of a load as a multiple of the file size.
-// Times are the best of several rounds. They are the thread's processor time
-// (user and system), which other programs on a busy machine disturb far less
-// than the clock on the wall; the flushed save is timed on the wall clock,
-// since its cost is the wait for the disk.
+// Times are the best of several rounds; a round of the small file repeats
+// the work until it lasts a few milliseconds. They are the thread's
+// processor time (user and system), which other programs on a busy machine
+// disturb far less than the clock on the wall; the flushed save is timed on
+// the wall clock, since its cost is the wait for the disk.
 #include <fcntl.h>
 #include <time.h>
 #include <malloc.h>
@@ -107,15 +110,34 @@ std::string RandomText(std::mt19937& gen, std::size_t n) {
   return s;
 }
 
-qs::EntryModel MakeModel() {
+// The shape of a Settings.xml: how many entries and groups, and the range
+// of the inserted texts' lengths; every `hugeEvery`-th entry holds 64 KiB.
+struct FileShape {
+  const char* name;
+  int entries;
+  int groups;
+  std::size_t shortestText;
+  std::size_t longestText;
+  int hugeEvery;  // 0: none
+};
+
+constexpr FileShape kShapes[] = {
+    {"realistic", 300, 12, 20, 600, 0},
+    {"at scale", 20000, 50, 200, 2000, 4000},
+};
+
+qs::EntryModel MakeModel(const FileShape& shape) {
   std::mt19937 gen(2024);
   qs::EntryModel m;
   std::vector<std::string> groups;
-  for (int g = 0; g < 50; ++g) groups.push_back("Group " + std::to_string(g) + RandomText(gen, 12));
+  for (int g = 0; g < shape.groups; ++g) {
+    groups.push_back("Group " + std::to_string(g) + RandomText(gen, 12));
+  }
   for (const auto& g : groups) m.AppendGroup(g);
-  std::uniform_int_distribution<std::size_t> longLength(200, 2000);
-  for (int i = 0; i < 20000; ++i) {
-    const std::size_t n = (i % 4000 == 1999) ? 65536 : longLength(gen);
+  std::uniform_int_distribution<std::size_t> longLength(shape.shortestText, shape.longestText);
+  for (int i = 0; i < shape.entries; ++i) {
+    const bool huge = shape.hugeEvery != 0 && i % shape.hugeEvery == shape.hugeEvery / 2 - 1;
+    const std::size_t n = huge ? 65536 : longLength(gen);
     m.AppendEntry(RandomText(gen, 30), RandomText(gen, n), groups[gen() % groups.size()]);
   }
   m.options() = {49227, true, false};
@@ -146,23 +168,38 @@ struct Pair {
     return *std::min_element(ours.begin(), ours.end()) / *std::min_element(base.begin(), base.end());
   }
   void Print(const char* what, const char* baseName) const {
-    std::printf("%-28s %8.2f ms   %-36s %8.2f ms   ratio %.2f\n", what,
+    std::printf("%-28s %9.3f ms   %-36s %9.3f ms   ratio %.2f\n", what,
                 *std::min_element(ours.begin(), ours.end()), baseName,
                 *std::min_element(base.begin(), base.end()), Ratio());
   }
 };
 
-}  // namespace
+constexpr int kRounds = 11;
 
-int main() {
-  pugi::set_memory_management_functions(CountedAlloc, CountedFree);
-  constexpr int kRounds = 11;
+// How many times a round repeats the work on a document of that size, so
+// that a round of a small file is long enough to time.
+int RepeatsFor(std::size_t documentBytes) {
+  constexpr std::size_t kRoundBytes = 8u << 20;
+  return static_cast<int>(std::max<std::size_t>(1, kRoundBytes / documentBytes));
+}
 
-  const qs::EntryModel model = MakeModel();
+// Milliseconds per repetition of `work`, on processor time.
+template <typename F>
+double PerRepeat(int repeats, F&& work) {
+  return Timed(false, [&] {
+           for (int i = 0; i < repeats; ++i) work();
+         }) /
+         repeats;
+}
+
+void Measure(const FileShape& shape) {
+  const qs::EntryModel model = MakeModel(shape);
   const std::string document = qs::WriteSettingsXml(model);
   const double fileMb = static_cast<double>(document.size()) / (1024.0 * 1024.0);
-  std::printf("Settings.xml: %zu entries, %zu groups, %zu bytes (%.1f MiB)\n\n", model.RowCount(),
-              model.GroupCount() - 1, document.size(), fileMb);
+  const int repeats = RepeatsFor(document.size());
+  std::printf("== %s Settings.xml: %zu entries, %zu groups, %zu bytes (%.2f MiB)\n", shape.name,
+              model.RowCount(), model.GroupCount() - 1, document.size(), fileMb);
+  std::printf("best of %d rounds of %d repetition%s\n", kRounds, repeats, repeats == 1 ? "" : "s");
 
   qs::test::EventLog log;
   qs::test::FakeFiles files(log);
@@ -172,30 +209,32 @@ int main() {
   // Load against a bare parse, alternating so that both see the same machine.
   Pair load;
   for (int r = 0; r < kRounds; ++r) {
-    load.base.push_back(Timed(false, [&] {
+    load.base.push_back(PerRepeat(repeats, [&] {
       pugi::xml_document doc;
       if (!doc.load_buffer(document.data(), document.size())) std::abort();
     }));
-    load.ours.push_back(Timed(false, [&] {
+    load.ours.push_back(PerRepeat(repeats, [&] {
       qs::EntryModel loaded;
       if (qs::ReadSettingsFile(files, reader, loaded).status != qs::LoadStatus::Loaded) std::abort();
       if (loaded.RowCount() != model.RowCount()) std::abort();
     }));
   }
 
-  // Save against writing the same bytes.
+  // Save against writing the same bytes; a flushed save waits for the disk
+  // once per round.
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qs_bench_settings";
   std::filesystem::create_directories(folder);
   const std::string target = (folder / "Settings.xml").string();
   Pair saveCached;
   Pair saveFlushed;
   for (int r = 0; r < kRounds; ++r) {
-    for (const bool flush : {false, true}) {
-      Pair& pair = flush ? saveFlushed : saveCached;
-      pair.base.push_back(Timed(flush, [&] { WriteFileReplacing(target, document, flush); }));
-      pair.ours.push_back(
-          Timed(flush, [&] { WriteFileReplacing(target, qs::WriteSettingsXml(model), flush); }));
-    }
+    saveCached.base.push_back(
+        PerRepeat(repeats, [&] { WriteFileReplacing(target, document, false); }));
+    saveCached.ours.push_back(PerRepeat(
+        repeats, [&] { WriteFileReplacing(target, qs::WriteSettingsXml(model), false); }));
+    saveFlushed.base.push_back(Timed(true, [&] { WriteFileReplacing(target, document, true); }));
+    saveFlushed.ours.push_back(
+        Timed(true, [&] { WriteFileReplacing(target, qs::WriteSettingsXml(model), true); }));
   }
   std::filesystem::remove_all(folder);
 
@@ -209,13 +248,18 @@ int main() {
     peakAbove = g_heapPeak.load() - before;
   }
 
-  std::printf("best of %d rounds\n", kRounds);
   load.Print("load (ReadSettingsFile)", "bare pugixml parse (load_buffer)");
   saveCached.Print("save, page cache", "write of the same bytes");
   saveFlushed.Print("save, flushed (fsync)", "write of the same bytes, flushed");
-  std::printf("%-28s %8.1f MiB   file %.1f MiB                  ratio %.2f\n", "peak heap of a load",
-              static_cast<double>(peakAbove) / (1024.0 * 1024.0), fileMb,
+  std::printf("%-28s %9.2f MiB  file %.2f MiB                  ratio %.2f\n\n",
+              "peak heap of a load", static_cast<double>(peakAbove) / (1024.0 * 1024.0), fileMb,
               static_cast<double>(peakAbove) / static_cast<double>(document.size()));
-  std::printf("\ngoals: load ratio <= 2, save ratio <= 1.5, peak <= 4x the file\n");
+}
+
+}  // namespace
+
+int main() {
+  pugi::set_memory_management_functions(CountedAlloc, CountedFree);
+  for (const FileShape& shape : kShapes) Measure(shape);
   return 0;
 }

@@ -24,7 +24,7 @@ if(QS_WINDOWS_BUILD_DIR)
   # One template prefix per build folder, kept while Wine stays the same;
   # every session copies it.
   add_test(NAME e2e.wine_template
-    COMMAND ${QS_PYTHON3} -m harness.qswine make-template ${QS_WINE_TEMPLATE}
+    COMMAND ${QS_PYTHON3} -m harness.make_template ${QS_WINE_TEMPLATE}
     WORKING_DIRECTORY ${QS_E2E_DIR})
   set_tests_properties(e2e.wine_template PROPERTIES
     FIXTURES_SETUP qs_wine_template RESOURCE_LOCK qs_wine LABELS "e2e;wine" TIMEOUT 300)

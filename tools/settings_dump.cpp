@@ -9,7 +9,7 @@
 //   auto<TAB>0|1
 //   buff<TAB>0|1
 //   emulate<TAB>programs      (only when set)
-//   hotsearch<TAB>shortcut value
+//   hotsearch<TAB>shortcut value  (only when set)
 // In texts a backslash, CR, LF and Tab are written as \\, \r, \n and \t.
 // A file the program could not load ends the tool with exit code 1 and the
 // reason on stderr.
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
       << "auto\t" << (options.autostart ? 1 : 0) << '\n'
       << "buff\t" << (options.monitorClipboard ? 1 : 0) << '\n';
   if (!options.emulateIn.empty()) out << "emulate\t" << Escaped(options.emulateIn) << '\n';
-  out << "hotsearch\t" << options.searchHotkey << '\n';
+  if (options.searchHotkey != 0) out << "hotsearch\t" << options.searchHotkey << '\n';
   std::cout << out.str();
   return std::cout.flush() ? 0 : 1;
 }

@@ -48,7 +48,7 @@ std::string KeyText(unsigned vk, HotkeyPort& hotkey) {
   }
   if (LetterOrDigitKey(static_cast<unsigned char>(vk)) != 0) return std::string(1, static_cast<char>(vk));
   if (vk >= 0x60 && vk <= 0x69) return std::string(1, static_cast<char>('0' + (vk - 0x60)));
-  if (vk >= 0x70 && vk <= 0x87) return "F" + std::to_string(vk - 0x70 + 1);
+  if (vk >= 0x70 && vk <= 0x87) return std::string("F").append(std::to_string(vk - 0x70 + 1));
   return hotkey.KeyName(vk);
 }
 

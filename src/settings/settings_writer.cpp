@@ -26,18 +26,10 @@ std::size_t ElementLength(std::string_view name, std::size_t valueLength) {
   return valueLength == 0 ? name.size() + 3 : 2 * name.size() + 5 + valueLength;
 }
 
-// A field this short is encoded on the spot, while trimming has just read
-// it; longer ones are encoded together at the end, several side by side.
-constexpr std::size_t kEncodeAtOnce = 64;
-
-// Builds the tags and the short fields first and leaves room for the long
-// fields.
+// Builds the document in the room reserved for it.
 class DocumentBuilder {
  public:
-  DocumentBuilder(std::size_t capacity, std::size_t fields) {
-    out_.reserve(capacity);
-    fields_.reserve(fields);
-  }
+  explicit DocumentBuilder(std::size_t capacity) { out_.reserve(capacity); }
 
   void Open(std::string_view name) { Tag("<", name, ">"); }
   void Close(std::string_view name) { Tag("</", name, ">"); }
@@ -53,31 +45,15 @@ class DocumentBuilder {
   void EncodedElement(std::string_view name, std::string_view trimmed) {
     if (trimmed.empty()) return Empty(name);
     Open(name);
-    if (trimmed.size() < kEncodeAtOnce) {
-      AppendEncodedField(out_, trimmed);
-    } else {
-      fields_.push_back({trimmed, out_.size()});
-      out_.resize(out_.size() + EncodedFieldLength(trimmed.size()));
-    }
+    AppendEncodedField(out_, trimmed);
     Close(name);
   }
 
   void Raw(std::string_view text) { out_ += text; }
 
-  std::string Take() {
-    std::vector<FieldJob> jobs;
-    jobs.reserve(fields_.size());
-    for (const Field& f : fields_) jobs.push_back({f.text, out_.data() + f.offset});
-    EncodeFieldsInto(jobs);
-    return std::move(out_);
-  }
+  std::string Take() { return std::move(out_); }
 
  private:
-  struct Field {
-    std::string_view text;
-    std::size_t offset;
-  };
-
   void Tag(std::string_view open, std::string_view name, std::string_view close) {
     out_ += open;
     out_ += name;
@@ -85,7 +61,6 @@ class DocumentBuilder {
   }
 
   std::string out_;
-  std::vector<Field> fields_;
 };
 
 // The texts of the rows live all over the heap; asking for those a few
@@ -162,8 +137,7 @@ std::string WriteSettingsXml(const EntryModel& model) {
       OptionalElementLength("emulate", EncodedFieldLength(emulate.size())) +
       OptionalElementLength("hotsearch", search.size());
 
-  DocumentBuilder doc(DocumentCapacity(model, optionsLength),
-                      4 * model.RowCount() + model.GroupCount() + 1);
+  DocumentBuilder doc(DocumentCapacity(model, optionsLength));
   doc.Open("Config");
 
   // History rows have no group and are never saved.

@@ -31,8 +31,8 @@ import statistics
 import sys
 import time
 
-from harness import (WineSession, _wine_version, default_template, make_template,
-                    wait_for)
+from harness import (WineSession, default_template, make_template, start_to_tray, wait_for,
+                     wine_version)
 from harness import Entry, Settings
 
 TYPING_TIMER_MS = 100  # the program's deliberate wait between the pick and the first character
@@ -121,11 +121,7 @@ def main():
     with WineSession(exe=os.path.abspath(args.exe), probe=os.path.abspath(args.probe),
                      template=os.path.abspath(args.template), settings=settings,
                      name="bench") as s:
-        exe = s.run_exe()
-        shown = wait_for(lambda: s.xevents.maps(pid=exe.pid, title="Quipstream"), 30,
-                         "the main window")[0]
-        wait_for(lambda: s.xevents.unmaps(shown["window"], since=shown["t"]), 10,
-                 "the main window to hide")
+        exe = start_to_tray(s).process
         keys = XTestKeys(s.display)
         try:
             # How long a key takes from our X connection to the probe's queue.
@@ -166,7 +162,7 @@ def main():
             keys.close()
 
     typed = "".join(chr(e["code"]) for e in chars)
-    print(f"{_wine_version()} under Xvfb, {os.cpu_count()} cores; "
+    print(f"{wine_version()} under Xvfb, {os.cpu_count()} cores; "
           f"{args.picks} picks, {len(text)} characters")
     print(f"key from X to the probe's queue:   {spread(deliveries)}")
     print(f"pick (Enter) to the menu closing:  {spread(closes)}  (X unmap as seen by us)")

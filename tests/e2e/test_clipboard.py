@@ -7,17 +7,13 @@ X program put on the clipboard; with monitoring on, copied texts become the hist
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
 """
 
-import os
 import struct
 import sys
 import time
 import zlib
 
-from harness import WineSession, log, run_tests, wait_for
+from harness import WineSession, log, run_tests, start_to_tray, wait_for
 from harness import Entry, Settings, trim
-
-TITLE = "Quipstream"
-START_TIMEOUT = 30
 
 NUMBER_ENTRY = "Сумма: [Ч. из буфера] ([Ч. из буфера текстом])"
 NO_NUMBER = "В БУФЕРЕ ОБМЕНА НЕТ ЧИСЕЛ!"
@@ -32,16 +28,6 @@ def tiny_png():
                 + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(b"\x00\xff\x00\x00")) + chunk(b"IEND", b""))
-
-
-def start(session):
-    exe = session.run_exe()
-    shown = wait_for(lambda: session.xevents.maps(pid=exe.pid, title=TITLE), START_TIMEOUT,
-                     "the main window to be shown")[0]
-    wait_for(lambda: session.xevents.unmaps(shown["window"], since=shown["t"]), 10,
-             "the main window to hide into the tray")
-    wait_for(lambda: session.tray_icon_count() == 1, 10, "the tray icon")
-    return exe
 
 
 def pick(session, exe, walk):
@@ -79,7 +65,7 @@ def test_number_tags():
     program set, when the tag is reached."""
     settings = Settings(entries=[Entry("Число", NUMBER_ENTRY)])
     with WineSession(settings=settings) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         for clipboard, expected in NUMBER_CASES:
             if isinstance(clipboard, bytes):
                 s.set_clipboard_data(clipboard, "image/png")
@@ -125,7 +111,7 @@ def test_history_and_tray_hint():
     settings = Settings(entries=[Entry("Привет", "мир"), Entry("Вход", "login", "Работа")],
                         groups=["Работа"], buff=True)
     with WineSession(settings=settings) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         s.hover_tray_icon()
 
         def tips():

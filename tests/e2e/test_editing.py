@@ -6,20 +6,18 @@ Settings.xml they save decoded by the program's own reader.
 
   test_editing.py --list | [NAME...]
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them), winread.exe
-beside the probe and qs_settings_dump (editing.settings_dump_tool).
+beside the probe and qs_settings_dump (harness.settings_dump_tool).
 """
 
-import os
 import sys
 import time
 
-from harness import WineSession, WaitTimeout, hold_for, run_tests, wait_for
+from harness import WineSession, WaitTimeout, hold_for, run_tests, start_to_tray, wait_for
 from harness import Entry, Settings
 from harness import (WinRead, drag, keys_to, paste, read_settings,
                      type_latin, x_window, x_window_picture)
 
 TITLE = "Quipstream"
-START_TIMEOUT = 30
 NO_GROUP = "Без группы"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 
@@ -60,13 +58,9 @@ class Flow:
     def __init__(self, session, reader):
         self.s = session
         self.w = reader
-        self.exe = session.run_exe()
-        shown = wait_for(lambda: session.xevents.maps(pid=self.exe.pid, title=TITLE),
-                         START_TIMEOUT, "the main window to be shown")[0]
-        self.main_x = shown["window"]
-        wait_for(lambda: session.xevents.unmaps(self.main_x, since=shown["t"]), 10,
-                 "the main window to hide into the tray")
-        wait_for(lambda: session.tray_icon_count() == 1, 10, "the tray icon")
+        started = start_to_tray(session)
+        self.exe = started.process
+        self.main_x = started.window
         self.main = None  # the settings window as read last
 
     # the settings window

@@ -10,15 +10,13 @@ cut short: the tray menu and «Выход» during a run, a target that closes.
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
 """
 
-import os
 import random
 import sys
 import time
 
-from harness import WineSession, hold_for, log, run_tests, wait_for
+from harness import WineSession, hold_for, log, run_tests, start_to_tray, wait_for
 from harness import Entry, Settings, trim
 
-TITLE = "Quipstream"
 START_TIMEOUT = 30
 KEY_TAG_PAUSE_MS = 50
 
@@ -44,15 +42,6 @@ def settings(hot=0xC04B, entries=ENTRIES, groups=GROUPS):
     # Monitoring on only for the tray menu's "Очистить историю буфера", which
     # reloads Settings.xml; the clipboard of a fresh display is empty.
     return Settings(entries=entries, groups=groups, hot=hot, buff=True)
-
-
-def start(session):
-    exe = session.run_exe()
-    shown = wait_for(lambda: session.xevents.maps(pid=exe.pid, title=TITLE), START_TIMEOUT,
-                     "the main window to be shown")[0]
-    wait_for(lambda: session.xevents.unmaps(shown["window"], since=shown["t"]), 10,
-             "the main window to hide into the tray")
-    return exe
 
 
 def key_tag_events(tag, field):
@@ -239,8 +228,7 @@ def test_hotkeys_menu_and_keys():
     characters) and its key tags as exactly their keystrokes, each followed
     by its pause; characters after a Tab follow the focus to the next field."""
     with WineSession(settings=settings(hot=PICKS[0][0])) as s:
-        exe = start(s)
-        wait_for(lambda: s.tray_icon_count() == 1, 10, "the tray icon")
+        exe = start_to_tray(s).process
         previous = None
         for hot, hotkey, walk, text in PICKS:
             log(f"hotkey {hotkey}, walk {' '.join(walk)}")
@@ -281,7 +269,7 @@ def test_long_text_two_fields():
     text = first + "[ENTER]" + second + "[TAB]" + third
     assert len(first + second + third) + len("[ENTER][TAB]") == 2002
     with WineSession(settings=settings(entries=[Entry("Длинный", text)], groups=[])) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
         # Enter's translated CR broke the line in the first field.
         expected = [in_field(first + "\r" + second), in_field(third)]
@@ -301,7 +289,7 @@ def test_long_text_two_fields():
 def test_notepad():
     """An entry typed into Wine's notepad and read back through its Copy."""
     with WineSession(settings=settings()) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         s.wine(["notepad"], label="notepad")
         # notepad's X window carries the pid of the process Wine started for it.
         window = wait_for(lambda: s.xevents.maps(title="Untitled - Notepad"), START_TIMEOUT,

@@ -11,7 +11,7 @@ import functools
 import os
 import sys
 
-from harness import WineSession, hold_for, log, run_tests, wait_for
+from harness import WineSession, hold_for, log, run_tests, start_shown, start_to_tray, wait_for
 from harness import Entry, Settings
 
 TITLE = "Quipstream"
@@ -32,23 +32,15 @@ def settings(**options):
     return Settings(entries=[Entry("Привет", "Привет, мир!")], **options)
 
 
-def start(session):
-    """Starts the program; returns its process and the map event of its main
-    window. The session has started the probe before."""
-    exe = session.run_exe()
-    shown = wait_for(lambda: session.xevents.maps(pid=exe.pid, title=TITLE), START_TIMEOUT,
-                     "the main window \"Quipstream\" to be shown")[0]
-    return exe, shown
-
-
-def wait_hidden(session, shown):
-    unmapped = wait_for(lambda: session.xevents.unmaps(shown["window"], since=shown["t"]),
-                        10, "the main window to be hidden")[0]
-    delay = unmapped["t"] - shown["t"]
+def start_hidden_soon(session):
+    """start_to_tray, and the main window hid about 100 ms after it was shown."""
+    started = start_to_tray(session)
+    delay = started.hidden - started.shown
     log(f"the main window was hidden {delay:.3f} s after it was shown")
     if delay > HIDE_WITHIN:
         raise AssertionError(f"the main window was hidden {delay:.3f} s after it was shown, "
                              f"not about 100 ms")
+    return started
 
 
 def wait_tray_icons(session, count, timeout=START_TIMEOUT):
@@ -71,28 +63,24 @@ def choose_exit(session, exe):
 
 def test_without_settings():
     with WineSession() as s:
-        exe, shown = start(s)
+        exe, window, _, _ = start_shown(s)
         wait_tray_icons(s, 1)
-        hold_for(lambda: not s.xevents.unmaps(shown["window"]) and exe.poll() is None, STEADY,
+        hold_for(lambda: not s.xevents.unmaps(window) and exe.poll() is None, STEADY,
                  "the main window stays shown for the first configuration")
-        if not s.is_window_visible(shown["window"]):
+        if not s.is_window_visible(window):
             raise AssertionError("the main window is not viewable")
 
 
 def test_with_settings():
     with WineSession(settings=settings()) as s:
-        exe, shown = start(s)
-        wait_hidden(s, shown)
-        wait_tray_icons(s, 1)
-        hold_for(lambda: not s.is_window_visible(shown["window"]) and exe.poll() is None, STEADY,
+        exe, window, _, _ = start_hidden_soon(s)
+        hold_for(lambda: not s.is_window_visible(window) and exe.poll() is None, STEADY,
                  "the program stays in the tray with its window hidden")
 
 
 def test_second_instance():
     with WineSession(settings=settings()) as s:
-        first, shown = start(s)
-        wait_hidden(s, shown)
-        wait_tray_icons(s, 1)
+        first, window, _, _ = start_hidden_soon(s)
         second = s.run_exe()
         wait_for(lambda: second.poll() is not None, 10, "the second copy to end")
         shown_by_second = s.xevents.maps(pid=second.pid)
@@ -101,16 +89,17 @@ def test_second_instance():
         if s.tray_icon_count() != 1:
             raise AssertionError(f"{s.tray_icon_count()} tray icons after the second start")
         assert_running(first, "after the second start")
-        if s.is_window_visible(shown["window"]):
+        if s.is_window_visible(window):
             raise AssertionError("the second start showed the first copy's window")
 
 
 def exit_from_tray_menu(settings_file):
     with WineSession(settings=settings_file) as s:
-        exe, shown = start(s)
-        if settings_file is not None:
-            wait_hidden(s, shown)
-        wait_tray_icons(s, 1)
+        if settings_file is None:
+            exe = start_shown(s).process
+            wait_tray_icons(s, 1)
+        else:
+            exe = start_hidden_soon(s).process
         choose_exit(s, exe)
         code = wait_for(lambda: exe.poll() is not None and (exe.returncode,), START_TIMEOUT,
                         "the program to end after \"Выход\"")[0]
@@ -129,8 +118,7 @@ def autostart(enabled, stale_value):
     with WineSession(settings=settings(auto=enabled)) as s:
         expected = s.winepath(s.exe) if enabled else None
         s.reg_add(RUN_KEY, RUN_VALUE, stale_value(s))
-        exe, shown = start(s)
-        wait_hidden(s, shown)
+        exe = start_hidden_soon(s).process
         wait_for(lambda: s.reg_query(RUN_KEY, RUN_VALUE) == expected, START_TIMEOUT,
                  lambda: f"the Run value to be {expected!r} "
                          f"(seen {s.reg_query(RUN_KEY, RUN_VALUE)!r})")
@@ -145,14 +133,12 @@ test_autostart_off = functools.partial(autostart, False, lambda s: s.winepath(s.
 def test_corrupt_settings():
     corrupt = settings().to_xml()[:60]
     with WineSession(settings=corrupt) as s:
-        exe, shown = start(s)
-        wait_hidden(s, shown)
+        exe, window, shown_at, _ = start_hidden_soon(s)
         # The error report: a message box with the application title.
         report = wait_for(
-            lambda: [m for m in s.xevents.maps(pid=exe.pid, title=TITLE, since=shown["t"])
-                     if m["window"] != shown["window"]],
+            lambda: [m for m in s.xevents.maps(pid=exe.pid, title=TITLE, since=shown_at)
+                     if m["window"] != window],
             START_TIMEOUT, "the error report of the unreadable Settings.xml")[0]
-        wait_tray_icons(s, 1)
         with open(s.settings_path, "rb") as f:
             if f.read() != corrupt:
                 raise AssertionError("Settings.xml was changed or replaced")
@@ -160,7 +146,7 @@ def test_corrupt_settings():
         s.focus_x_window(report["window"])
         s.key("Return")
         wait_for(lambda: s.xevents.unmaps(report["window"]), 10, "the error report to close")
-        hold_for(lambda: exe.poll() is None and not s.is_window_visible(shown["window"]), STEADY,
+        hold_for(lambda: exe.poll() is None and not s.is_window_visible(window), STEADY,
                  "the program stays in the tray after the error")
         if not os.path.exists(s.settings_path):
             raise AssertionError("Settings.xml is gone")

@@ -44,7 +44,7 @@ void Describe(HMENU menu, const std::string& path, const Pictures& pictures,
       out.push_back(line + "separator");
       continue;
     }
-    line += "'" + Cp1251ToUtf8(WideToCp1251(text)) + "'";
+    line.append("'").append(Cp1251ToUtf8(WideToCp1251(text))).append("'");
     if (info.hbmpItem == pictures.folder.get()) line += " [folder]";
     if (info.hbmpItem == pictures.clipboard.get()) line += " [clipboard]";
     if (info.hSubMenu) {

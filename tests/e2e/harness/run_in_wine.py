@@ -16,7 +16,9 @@ import os
 import subprocess
 import sys
 
-from .qswine import WineSession, log, z_path
+from .prefix import z_path
+from .session import WineSession
+from .waits import log
 
 
 def main():

@@ -1,7 +1,5 @@
 """Checks of the tests' own Settings.xml writer against the format's examples."""
 
-import os
-import sys
 import unittest
 import xml.etree.ElementTree as ET
 

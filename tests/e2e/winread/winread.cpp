@@ -37,8 +37,9 @@ namespace {
 std::string Json(const std::wstring& text) { return JsonString(text); }
 
 std::string Json(const RECT& r) {
-  return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-         std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+  char text[64];
+  std::snprintf(text, sizeof text, "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
+  return text;
 }
 
 std::string Json(HWND window) {
@@ -124,7 +125,8 @@ std::string ListViewRows(HWND list) {
                                        reinterpret_cast<LPARAM>(remote.at(0)));
       std::wstring text(static_cast<size_t>(length > 0 ? length : 0), L'\0');
       if (length > 0) remote.Read(textOffset, text.data(), text.size() * sizeof(wchar_t));
-      texts += (column ? "," : "") + Json(text);
+      if (column) texts += ",";
+      texts += Json(text);
     }
     texts += "]";
     RECT bounds{};
@@ -152,7 +154,8 @@ std::string ComboItems(HWND combo) {
     const auto copied = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
                                      reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    out += (i ? "," : "") + Json(text);
+    if (i) out += ",";
+    out += Json(text);
   }
   return out + "]";
 }
@@ -188,7 +191,8 @@ std::string Describe(HWND window) {
 
 BOOL CALLBACK EachChild(HWND child, LPARAM out) {
   auto& text = *reinterpret_cast<std::string*>(out);
-  text += (text.empty() ? "" : ",") + Describe(child);
+  if (!text.empty()) text += ",";
+  text += Describe(child);
   return TRUE;
 }
 

@@ -88,9 +88,8 @@ TEST(WriteSettingsXml, OptionsAreWrittenAsDecimalAndTrueFalse) {
 
 // What is written reads back as the trimmed model without history rows,
 // whatever bytes the texts hold and however long they are.
-// Short fields are encoded as they are met and long ones together at the
-// end; whichever way a field goes, and whatever trimming takes from it, the
-// document is the one put together field by field.
+// Fields of every length, whatever trimming takes from them: the document
+// is the one put together field by field.
 TEST(WriteSettingsXml, FieldsOfEveryLengthStandInTheirPlaces) {
   std::mt19937 gen(5);
   const auto text = [&](std::size_t n) {
