@@ -90,7 +90,7 @@ def test_amount_tag():
     words, with rubles and kopecks."""
     settings = Settings(entries=[Entry("Сумма", AMOUNT_ENTRY)])
     with WineSession(settings=settings) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         for clipboard, expected in AMOUNT_CASES:
             s.set_clipboard(clipboard)
             log(f"clipboard {clipboard!r}")

@@ -341,7 +341,7 @@ def test_tray_menu_during_adjacent_key_tags():
     """300 adjacent [TAB]s hold 15 s of pauses: the tray menu opens within a
     second in the middle of them, and the run then goes on to its end."""
     with WineSession(settings=run_settings("[TAB]" * 300 + "end")) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
         wait_for(lambda: len(s.probe.events_since(mark, "WM_KEYDOWN")) >= 10, 10,
                  "the run's first Tabs")
@@ -363,7 +363,7 @@ def test_exit_during_a_run_with_key_tags():
     program ends within a second, and nothing of the run reaches the probe
     once the tray menu is open."""
     with WineSession(settings=run_settings("x[TAB]" * 1000)) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
         wait_for(lambda: len(s.probe.posted_text_since(mark)) >= 10, 10,
                  "the run's first characters")
@@ -391,7 +391,7 @@ def test_target_window_closed_mid_run():
     """The probe closed in the middle of a run: the run stops there, the
     program stays in the tray and says so in its balloon."""
     with WineSession(settings=run_settings("x[TAB]" * 1000)) as s:
-        exe = start(s)
+        exe = start_to_tray(s).process
         mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
         wait_for(lambda: len(s.probe.posted_text_since(mark)) >= 10, 10,
                  "the run's first characters")
