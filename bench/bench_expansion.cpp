@@ -96,14 +96,21 @@ void BenchScanner() {
 // Accepts everything and does nothing; what is left is the run's own cost.
 class NullTyping : public qs::TypingPort {
  public:
-  qs::PostResult PostChar(qs::WindowHandle, unsigned char) override { return qs::PostResult::Ok; }
+  qs::PostResult PostChar(qs::WindowHandle, char16_t) override { return qs::PostResult::Ok; }
+  qs::PostResult ProbePost(qs::WindowHandle) override { return qs::PostResult::Ok; }
   void KeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
+  std::size_t SendKeyboard(std::span<const qs::KeyboardEvent> events) override {
+    return events.size();
+  }
   std::uint8_t ScanCodeOf(std::uint8_t) override { return 0; }
+  bool ModifierKeyDown() override { return false; }
   void Pause(int) override {}
   bool RoundTrip(qs::WindowHandle, int) override { return true; }
   void ProcessMessages() override {}
   std::optional<qs::WindowHandle> FocusWindowOf(qs::ThreadId) override { return 2; }
   bool WindowExists(qs::WindowHandle) override { return true; }
+  std::string WindowClassName(qs::WindowHandle) override { return "Edit"; }
+  std::string ExecutableName(qs::WindowHandle) override { return "notepad.exe"; }
 };
 
 class NullClipboard : public qs::ClipboardPort {
@@ -131,7 +138,7 @@ class NullClock : public qs::ClockPort {
 QS_INDIRECT_CALLS void PortCallsPerByte(
     qs::TypingPort& typing, std::string_view text) {
   for (const char c : text) {
-    benchmark::DoNotOptimize(typing.PostChar(2, static_cast<unsigned char>(c)));
+    benchmark::DoNotOptimize(typing.PostChar(2, static_cast<char16_t>(c)));
     typing.ProcessMessages();
   }
 }

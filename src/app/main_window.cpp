@@ -268,7 +268,8 @@ void MainWindow::Timer3Timer() {
     // «Выход», log-off and shut-down arrive while the run handles the
     // program's messages; the run ends there, and nothing more is typed.
     outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
-                           platform_.clock, [this] { return exitRequested_; });
+                           platform_.clock, [this] { return exitRequested_; },
+                           model_.options().emulateIn);
   } catch (const std::exception& e) {
     // Ends the run like a failed clipboard tag: reported, caption kept.
     platform_.dialogs.ShowError(e.what());

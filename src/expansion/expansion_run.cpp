@@ -4,38 +4,52 @@
 #include <utility>
 
 #include "expansion/computed_tags.h"
+#include "expansion/stored_text.h"
 #include "expansion/tag_scanner.h"
 #include "expansion/tag_table.h"
+#include "expansion/typing_way.h"
 
 namespace qs {
 
 namespace {
 
-bool IsKeyTag(const TagRow& tag) {
-  return tag.action == TagAction::Key || tag.action == TagAction::CtrlEnter;
+// The facts ChooseTypingWay needs, as the capture and the system give them.
+TargetFacts FactsOf(const TypingTarget& target, TypingPort& typing) {
+  TargetFacts facts;
+  facts.hasFocusWindow = target.focus != 0;
+  facts.targetClass = typing.WindowClassName(target.window);
+  if (facts.hasFocusWindow) facts.focusClass = typing.WindowClassName(target.focus);
+  facts.executable = typing.ExecutableName(target.window);
+  return facts;
 }
 
 class Run {
  public:
-  Run(const TypingTarget& target, TypingPort& typing, ClipboardPort& clipboard, ClockPort& clock,
-      StopRequest stopRequested)
+  Run(const TypingTarget& target, TypingWay way, TypingPort& typing, ClipboardPort& clipboard,
+      ClockPort& clock, StopRequest stopRequested)
       : window_(target.window), thread_(target.thread), focus_(target.focus), typing_(typing),
-        typist_(typing, target.window, std::move(stopRequested)), clipboard_(clipboard),
+        typist_(typing, target.window, way, std::move(stopRequested)), clipboard_(clipboard),
         clock_(clock) {}
 
   RunOutcome Step(const Segment& segment) {
     const std::optional<TagRow> tag =
         segment.kind == Segment::Kind::Tag ? FindTag(segment.text) : std::nullopt;
-    if (tag && IsKeyTag(*tag)) {
-      keysPending_ = true;
-      return tag->action == TagAction::Key ? typist_.PressKey(tag->vk) : typist_.PressCtrlEnter();
+    if (tag && tag->action == TagAction::Key) {
+      // Keyboard input keeps its order with the keys by itself.
+      keysPending_ = typist_.way() == TypingWay::Post;
+      return tag->modifier != 0 ? typist_.PressChord(tag->modifier, tag->vk)
+                                : typist_.PressKey(tag->vk);
     }
-    // Every other step posts characters.
+    // Every other step types characters.
     if (const RunOutcome caughtUp = CatchUpWithKeys(); caughtUp != RunOutcome::Completed) {
       return caughtUp;
     }
     if (segment.kind == Segment::Kind::Literal) return typist_.TypeText(focus_, segment.text);
-    return tag ? CarryOut(*tag) : TypeUnrecognised(segment.text);
+    if (tag) return CarryOut(*tag);
+    if (const auto character = UnicodeTagValue(segment.text)) {
+      return typist_.TypeCharacter(focus_, *character);
+    }
+    return TypeUnrecognised(segment.text);
   }
 
  private:
@@ -50,7 +64,6 @@ class Run {
       case TagAction::ClipboardAmountInWords:
         return TypeClipboardAmountInWords(typist_, focus_, clipboard_);
       case TagAction::Key:
-      case TagAction::CtrlEnter:
         break;  // pressed by Step
     }
     return RunOutcome::Completed;
@@ -97,8 +110,9 @@ class Run {
 
 RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target,
                         TypingPort& typing, ClipboardPort& clipboard, ClockPort& clock,
-                        StopRequest stopRequested) {
-  Run run(target, typing, clipboard, clock, std::move(stopRequested));
+                        StopRequest stopRequested, std::string_view emulateIn) {
+  const TypingWay way = ChooseTypingWay(FactsOf(target, typing), emulateIn);
+  Run run(target, way, typing, clipboard, clock, std::move(stopRequested));
   TagScanner scanner(pendingText);
   while (const std::optional<Segment> segment = scanner.Next()) {
     const RunOutcome outcome = run.Step(*segment);

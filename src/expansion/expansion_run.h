@@ -20,11 +20,13 @@ struct TypingTarget {
   WindowHandle focus = 0;
 };
 
-// Types the text (the caller has already brought the target to the front).
-// Stops at the first step that does not complete and says why; a stop
-// request ends it before anything more is sent.
+// Types the text (the caller has already brought the target to the front),
+// by posted characters or by keyboard input as ChooseTypingWay decides for
+// the target; `emulateIn` is the user's list of programs for keyboard input
+// (Options::emulateIn). Stops at the first step that does not complete and
+// says why; a stop request ends it before anything more is sent.
 RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target,
                         TypingPort& typing, ClipboardPort& clipboard, ClockPort& clock,
-                        StopRequest stopRequested = {});
+                        StopRequest stopRequested = {}, std::string_view emulateIn = {});
 
 }  // namespace qs

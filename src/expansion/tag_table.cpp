@@ -9,14 +9,15 @@ namespace qs {
 
 namespace {
 
-constexpr std::array<TagRow, 15> kTagTable{{
+constexpr std::array<TagRow, 16> kTagTable{{
     {"TAB", TagAction::Key, kVkTab},
     {"RIGHT", TagAction::Key, kVkRight},
     {"LEFT", TagAction::Key, kVkLeft},
     {"UP", TagAction::Key, kVkUp},
     {"DOWN", TagAction::Key, kVkDown},
     {"ENTER", TagAction::Key, kVkReturn},
-    {"CTRLENTER", TagAction::CtrlEnter, 0},
+    {"CTRLENTER", TagAction::Key, kVkReturn, kVkControl},
+    {"SHIFTENTER", TagAction::Key, kVkReturn, kVkShift},
     {"ДД.ММ.ГГГГ"_cp1251, TagAction::DateTime, 0},
     {"ММ.ДД.ГГГГ"_cp1251, TagAction::DateTime, 0},
     {"ГГГГ.ДД.ММ"_cp1251, TagAction::DateTime, 0},

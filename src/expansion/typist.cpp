@@ -1,36 +1,82 @@
 #include "expansion/typist.h"
 
+#include <span>
 #include <utility>
 
 #include "expansion/keystrokes.h"
+#include "model/cp1251.h"
 #include "platform/key_codes.h"
 
 namespace qs {
 
 namespace {
 
-constexpr std::uint32_t kExtendedKey = 0x0001;
-constexpr std::uint32_t kKeyUp = 0x0002;
-
 // How long one round trip waits for the target's answer.
 constexpr int kRoundTripTimeoutMs = 1000;
 
+// The most events one character takes as keyboard input: a surrogate pair,
+// each unit pressed and released.
+constexpr std::size_t kLongestCharacter = 4;
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+char16_t UnitOf(char cp1251) {
+  return static_cast<char16_t>(Cp1251CodePoint(static_cast<unsigned char>(cp1251)));
+}
+
+void AppendUnit(std::vector<KeyboardEvent>& events, char16_t unit) {
+  events.push_back({0, unit, kKeyUnicode});
+  events.push_back({0, unit, kKeyUnicode | kKeyUp});
+}
+
 }  // namespace
 
-Typist::Typist(TypingPort& typing, WindowHandle target, StopRequest stopRequested)
-    : typing_(typing), target_(target), stopRequested_(std::move(stopRequested)) {}
+Typist::Typist(TypingPort& typing, WindowHandle target, TypingWay way,
+               StopRequest stopRequested)
+    : typing_(typing), target_(target), way_(way), stopRequested_(std::move(stopRequested)) {}
 
 RunOutcome Typist::TypeText(WindowHandle focus, std::string_view text) {
+  if (way_ == TypingWay::Emulate) {
+    std::u16string units;
+    units.reserve(text.size());
+    for (const char c : text) units.push_back(UnitOf(c));
+    return Emulate(units);
+  }
   for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    PostResult result = typing_.PostChar(focus, byte);
+    const char16_t unit = UnitOf(c);
+    const RunOutcome outcome = PostCharacter(focus, {&unit, 1});
+    if (outcome != RunOutcome::Completed) return outcome;
+  }
+  return RunOutcome::Completed;
+}
+
+RunOutcome Typist::TypeCharacter(WindowHandle focus, char32_t character) {
+  char16_t units[2];
+  std::size_t count = 1;
+  if (character > 0xFFFF) {
+    const char32_t above = character - 0x10000;
+    units[0] = static_cast<char16_t>(0xD800 + (above >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + (above & 0x3FF));
+    count = 2;
+  } else {
+    units[0] = static_cast<char16_t>(character);
+  }
+  const std::u16string_view text(units, count);
+  return way_ == TypingWay::Emulate ? Emulate(text) : PostCharacter(focus, text);
+}
+
+// The units of one character, posted; then the program's own messages.
+RunOutcome Typist::PostCharacter(WindowHandle focus, std::u16string_view units) {
+  for (const char16_t unit : units) {
+    PostResult result = typing_.PostChar(focus, unit);
     // A full queue drains as the target works through it, so wait a little
     // and post again; the wait handles our own messages, so the tray stays alive.
     for (int waited = 0; result == PostResult::QueueFull && waited < kQueueFullGiveUpMs;
          waited += kQueueFullRetryMs) {
       typing_.Pause(kQueueFullRetryMs);
       if (StopRequested()) return RunOutcome::Stopped;
-      result = typing_.PostChar(focus, byte);
+      result = typing_.PostChar(focus, unit);
     }
     switch (result) {
       case PostResult::Ok:
@@ -48,26 +94,101 @@ RunOutcome Typist::TypeText(WindowHandle focus, std::string_view text) {
         if (TargetGone()) return RunOutcome::TargetClosed;
         break;
     }
-    typing_.ProcessMessages();
+  }
+  typing_.ProcessMessages();
+  return StopRequested() ? RunOutcome::Stopped : RunOutcome::Completed;
+}
+
+// Each unit is pressed and released as a Unicode key; a line break (CR LF,
+// or a CR or LF alone) is one press of Enter, which every program takes as
+// a new line, where a typed CR or LF is not understood by all of them. The
+// batches end between characters, so that a stop never leaves a key down
+// or half a surrogate pair typed.
+RunOutcome Typist::Emulate(std::u16string_view units) {
+  if (const RunOutcome ready = BeforeFirstInput(); ready != RunOutcome::Completed) return ready;
+  std::vector<KeyboardEvent> batch;
+  batch.reserve(kInputBatchEvents);
+  for (std::size_t i = 0; i < units.size();) {
+    const char16_t unit = units[i];
+    if (unit == u'\r' || unit == u'\n') {
+      i += unit == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n' ? 2 : 1;
+      const auto scan = static_cast<std::uint16_t>(typing_.ScanCodeOf(kVkReturn));
+      batch.push_back({kVkReturn, scan, 0});
+      batch.push_back({kVkReturn, scan, kKeyUp});
+    } else if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      AppendUnit(batch, unit);
+      AppendUnit(batch, units[i + 1]);
+      i += 2;
+    } else {
+      AppendUnit(batch, unit);
+      ++i;
+    }
+    if (batch.size() + kLongestCharacter > kInputBatchEvents) {
+      if (const RunOutcome sent = SendBatch(batch); sent != RunOutcome::Completed) return sent;
+      batch.clear();
+    }
+  }
+  return batch.empty() ? RunOutcome::Completed : SendBatch(batch);
+}
+
+// Nothing goes out once the target is gone: keyboard input would land in
+// whatever window is in front now. Input the system did not take (another
+// program blocks it for a moment) is sent again, as a full queue is posted
+// to again.
+RunOutcome Typist::SendBatch(const std::vector<KeyboardEvent>& batch) {
+  if (TargetGone()) return RunOutcome::TargetClosed;
+  std::span<const KeyboardEvent> rest(batch);
+  rest = rest.subspan(typing_.SendKeyboard(rest));
+  for (int waited = 0; !rest.empty(); waited += kQueueFullRetryMs) {
+    if (waited >= kQueueFullGiveUpMs) return RunOutcome::TargetRefused;
+    typing_.Pause(kQueueFullRetryMs);
+    if (StopRequested()) return RunOutcome::Stopped;
+    rest = rest.subspan(typing_.SendKeyboard(rest));
+  }
+  typing_.ProcessMessages();
+  return StopRequested() ? RunOutcome::Stopped : RunOutcome::Completed;
+}
+
+// Once per run, before its first keyboard event. The system drops keyboard
+// input aimed at a program of a higher integrity level without a word, but
+// refuses our posted message openly. And a modifier the user still holds
+// (the hotkey's Ctrl or Alt) would turn the text into shortcuts: its
+// release is waited for, though not for ever.
+RunOutcome Typist::BeforeFirstInput() {
+  if (inputStarted_) return RunOutcome::Completed;
+  inputStarted_ = true;
+  if (target_ != 0 && typing_.ProbePost(target_) == PostResult::AccessDenied) {
+    return RunOutcome::TargetRefused;
+  }
+  for (int waited = 0; waited < kModifierWaitMs && typing_.ModifierKeyDown();
+       waited += kModifierPollMs) {
+    typing_.Pause(kModifierPollMs);
     if (StopRequested()) return RunOutcome::Stopped;
   }
   return RunOutcome::Completed;
 }
 
-// Keys go to whichever window has the focus: once the target is gone they
-// would land in another program, so none is sent.
 RunOutcome Typist::PressKey(std::uint8_t vk) {
-  if (TargetGone()) return RunOutcome::TargetClosed;
+  if (const RunOutcome ready = BeforeKeys(); ready != RunOutcome::Completed) return ready;
   SendKeyTriple(vk);
   return PauseAfterKeyTag();
 }
 
-RunOutcome Typist::PressCtrlEnter() {
-  if (TargetGone()) return RunOutcome::TargetClosed;
-  SendKey(kVkControl, typing_.ScanCodeOf(kVkControl), 0);
-  SendKeyTriple(kVkReturn);
-  SendKey(kVkControl, typing_.ScanCodeOf(kVkControl), kKeyUp);
+// The modifier carries its real scan code, asked for each of its events,
+// and no extended flag.
+RunOutcome Typist::PressChord(std::uint8_t modifier, std::uint8_t vk) {
+  if (const RunOutcome ready = BeforeKeys(); ready != RunOutcome::Completed) return ready;
+  SendKey(modifier, typing_.ScanCodeOf(modifier), 0);
+  SendKeyTriple(vk);
+  SendKey(modifier, typing_.ScanCodeOf(modifier), kKeyUp);
   return PauseAfterKeyTag();
+}
+
+// Keys go to whichever window has the focus: once the target is gone they
+// would land in another program, so none is sent.
+RunOutcome Typist::BeforeKeys() {
+  if (TargetGone()) return RunOutcome::TargetClosed;
+  return way_ == TypingWay::Emulate ? BeforeFirstInput() : RunOutcome::Completed;
 }
 
 // Each round trip takes the target through at most one more message, and
@@ -92,9 +213,9 @@ void Typist::SendKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {
 // code, Tab and Enter included: the sequence the receiving programs have
 // always been sent. The leading release does nothing when the key is up.
 void Typist::SendKeyTriple(std::uint8_t vk) {
-  SendKey(vk, 0, kExtendedKey | kKeyUp);
-  SendKey(vk, 0, kExtendedKey);
-  SendKey(vk, 0, kExtendedKey | kKeyUp);
+  SendKey(vk, 0, kKeyExtended | kKeyUp);
+  SendKey(vk, 0, kKeyExtended);
+  SendKey(vk, 0, kKeyExtended | kKeyUp);
 }
 
 RunOutcome Typist::PauseAfterKeyTag() {

@@ -1,23 +1,33 @@
-// What a typing run sends, and the waits between: characters posted to the
-// focus window, keys injected into the system's input, pauses. It counts
-// what it has left in the target's queue, so the run can wait for the
-// target to catch up, and it ends the run when the target window is gone or
-// when the run's owner asks it to stop.
+// What a typing run sends, and the waits between. Characters go one of two
+// ways (TypingWay): posted to the focus window, or as keyboard input in
+// batches; keys are always injected into the system's input, followed by
+// their pause. Posting, it counts what it has left in the target's queue,
+// so the run can wait for the target to catch up. It ends the run when the
+// target window is gone or when the run's owner asks it to stop.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "expansion/run_outcome.h"
+#include "expansion/typing_way.h"
 #include "platform/typing.h"
 
 namespace qs {
 
-// How long a full message queue is waited for, in steps, before the run
-// gives up on the window.
+// How long a full message queue, or keyboard input that the system does
+// not take, is waited for, in steps, before the run gives up on the window.
 inline constexpr int kQueueFullRetryMs = 10;
 inline constexpr int kQueueFullGiveUpMs = 2000;
+// Keyboard input goes in calls of at most this many events, with the
+// program's own messages handled between them.
+inline constexpr std::size_t kInputBatchEvents = 128;
+// How long keyboard input waits for the user to let go of the modifier keys
+// before its first event, in steps.
+inline constexpr int kModifierPollMs = 10;
+inline constexpr int kModifierWaitMs = 2000;
 
 // Asked each time the program's own messages have been handled, since that
 // is where a «Выход» or the end of the session arrives: true once the run
@@ -27,21 +37,34 @@ using StopRequest = std::function<bool()>;
 class Typist {
  public:
   // `target` is the captured foreground window whose closing ends the run.
-  Typist(TypingPort& typing, WindowHandle target, StopRequest stopRequested);
+  Typist(TypingPort& typing, WindowHandle target, TypingWay way, StopRequest stopRequested);
 
-  // Posts one WM_CHAR per Windows-1251 byte to `focus`, handling the
-  // program's own messages after each. TargetRefused at the first character
-  // the window refused (access denied, or a queue that stayed full).
+  TypingWay way() const { return way_; }
+
+  // Types the Windows-1251 text, each byte as the character it stands for:
+  // posted to `focus` one WM_CHAR at a time, the program's own messages
+  // handled after each, or as keyboard input. TargetRefused when the window
+  // refused a character (access denied, or a queue that stayed full) or
+  // refuses keyboard input.
   RunOutcome TypeText(WindowHandle focus, std::string_view text);
+  // One character of any code point, as TypeText types its characters;
+  // above U+FFFF its two UTF-16 units, high surrogate first.
+  RunOutcome TypeCharacter(WindowHandle focus, char32_t character);
   // Release, press, release of the key, then the pause.
   RunOutcome PressKey(std::uint8_t vk);
-  // Ctrl down, Enter as PressKey sends it, Ctrl up, then the pause.
-  RunOutcome PressCtrlEnter();
-  // Lets the target work through what the run has sent it since the last
-  // catch-up; `queueOwner` is the window whose thread takes it.
+  // The modifier down, the key as PressKey sends it, the modifier up, then
+  // the pause.
+  RunOutcome PressChord(std::uint8_t modifier, std::uint8_t vk);
+  // Lets the target work through what the run has posted and injected
+  // since the last catch-up; `queueOwner` is the window whose thread takes it.
   RunOutcome CatchUp(WindowHandle queueOwner);
 
  private:
+  RunOutcome PostCharacter(WindowHandle focus, std::u16string_view units);
+  RunOutcome Emulate(std::u16string_view units);
+  RunOutcome SendBatch(const std::vector<KeyboardEvent>& batch);
+  RunOutcome BeforeFirstInput();
+  RunOutcome BeforeKeys();
   void SendKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags);
   void SendKeyTriple(std::uint8_t vk);
   RunOutcome PauseAfterKeyTag();
@@ -50,7 +73,9 @@ class Typist {
 
   TypingPort& typing_;
   const WindowHandle target_;
+  const TypingWay way_;
   StopRequest stopRequested_;
+  bool inputStarted_ = false;  // keyboard input: the checks before the first event are done
   // Posted characters, and key events counted twice since the target may
   // turn a key press into a posted character.
   long long queued_ = 0;

@@ -9,6 +9,7 @@ namespace qs {
 // Virtual-key codes, as WM_KEYDOWN and the injected keystrokes carry them.
 inline constexpr std::uint8_t kVkTab = 0x09;
 inline constexpr std::uint8_t kVkReturn = 0x0D;
+inline constexpr std::uint8_t kVkShift = 0x10;
 inline constexpr std::uint8_t kVkControl = 0x11;
 inline constexpr std::uint8_t kVkLeft = 0x25;
 inline constexpr std::uint8_t kVkUp = 0x26;

@@ -1,11 +1,15 @@
 // What a typing run sends into another program, and the waits between.
-// Only the typing run uses this port. A second way of typing (Unicode
-// keyboard input in batches, for programs that ignore posted characters)
-// belongs here beside PostChar, without touching the other ports.
+// Only the typing run uses this port. It types in one of two ways: posted
+// characters (WM_CHAR to the focus window), or keyboard input (SendInput),
+// for programs that take no posted characters; the facts that decide
+// between them come from here too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "platform/handles.h"
 
@@ -13,16 +17,39 @@ namespace qs {
 
 enum class PostResult { Ok, AccessDenied, QueueFull, Failed };
 
+// The flags of a keyboard event, as keybd_event and SendInput take them.
+inline constexpr std::uint32_t kKeyExtended = 0x0001;
+inline constexpr std::uint32_t kKeyUp = 0x0002;
+// The event carries a UTF-16 unit in `scan` and no virtual key.
+inline constexpr std::uint32_t kKeyUnicode = 0x0004;
+
+// One keyboard event as SendInput takes it.
+struct KeyboardEvent {
+  std::uint16_t vk = 0;
+  std::uint16_t scan = 0;  // the scan code, or the UTF-16 unit with kKeyUnicode
+  std::uint32_t flags = 0;
+  friend bool operator==(const KeyboardEvent&, const KeyboardEvent&) = default;
+};
+
 class TypingPort {
  public:
   virtual ~TypingPort() = default;
 
-  // One WM_CHAR for one Windows-1251 byte (converted to UTF-16 by the platform).
-  virtual PostResult PostChar(WindowHandle window, unsigned char cp1251) = 0;
+  // One WM_CHAR carrying one UTF-16 unit.
+  virtual PostResult PostChar(WindowHandle window, char16_t unit) = 0;
+  // Posts the window a message that does nothing (WM_NULL), to learn whether
+  // it takes messages from us at all: AccessDenied for a program running at
+  // a higher integrity level, which would drop our keyboard input unseen.
+  virtual PostResult ProbePost(WindowHandle window) = 0;
   // One keyboard event into the system's input, as keybd_event sends it.
   virtual void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
+  // The events into the system's input in one call, in order; the number
+  // the system took (fewer when something blocks input).
+  virtual std::size_t SendKeyboard(std::span<const KeyboardEvent> events) = 0;
   // MapVirtualKey with map type 0.
   virtual std::uint8_t ScanCodeOf(std::uint8_t vk) = 0;
+  // True while Shift, Ctrl, Alt or a Windows key is held down.
+  virtual bool ModifierKeyDown() = 0;
   // Waits that long, handling the program's own messages as they come, so
   // the tray and the menus stay alive during a key tag's pause.
   virtual void Pause(int milliseconds) = 0;
@@ -37,6 +64,11 @@ class TypingPort {
   virtual std::optional<WindowHandle> FocusWindowOf(ThreadId thread) = 0;
   // False once the window has been destroyed.
   virtual bool WindowExists(WindowHandle window) = 0;
+  // The window's class name, UTF-8; empty when the window is gone.
+  virtual std::string WindowClassName(WindowHandle window) = 0;
+  // The file name of the program that owns the window ("putty.exe"), UTF-8;
+  // empty when the system does not tell.
+  virtual std::string ExecutableName(WindowHandle window) = 0;
 };
 
 }  // namespace qs

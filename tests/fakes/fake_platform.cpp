@@ -1,5 +1,6 @@
 #include "fakes/fake_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/cp1251.h"
@@ -196,7 +197,26 @@ bool FakeInput::SetForegroundWindow(WindowHandle window) {
   log_.push_back("Foreground " + Hex(static_cast<unsigned>(window)));
   return true;
 }
-PostResult FakeInput::PostChar(WindowHandle window, unsigned char cp1251) {
+namespace {
+
+const char* ResultName(PostResult result) {
+  static const char* const kNames[] = {"", " access-denied", " queue-full", " failed"};
+  return kNames[static_cast<int>(result)];
+}
+
+// What a target shows of one UTF-16 unit; surrogates, which are half a
+// character each, by their value.
+void AppendUnit(std::string& out, char16_t unit) {
+  if (unit >= 0xD800 && unit <= 0xDFFF) {
+    out += "<" + Hex(unit) + ">";
+  } else {
+    AppendUtf8(out, unit);
+  }
+}
+
+}  // namespace
+
+PostResult FakeInput::PostChar(WindowHandle window, char16_t unit) {
   PostResult result = PostResult::Ok;
   if (closed.count(window) != 0) {
     result = PostResult::Failed;
@@ -204,23 +224,57 @@ PostResult FakeInput::PostChar(WindowHandle window, unsigned char cp1251) {
     result = postResults.front();
     postResults.pop_front();
   }
-  static const char* const kNames[] = {"", " access-denied", " queue-full", " failed"};
-  log_.push_back("Char " + Hex(static_cast<unsigned>(window)) + " " + Hex(cp1251) +
-                 kNames[static_cast<int>(result)]);
+  log_.push_back("Char " + Hex(static_cast<unsigned>(window)) + " " + Hex(unit) +
+                 ResultName(result));
   if (result == PostResult::Ok && slowTarget) {
-    posted_.push_back(cp1251);
+    posted_.push_back(unit);
   } else if (result == PostResult::Ok) {
-    handled += static_cast<char>(cp1251);
+    AppendUnit(handled, unit);
   }
+  return result;
+}
+PostResult FakeInput::ProbePost(WindowHandle window) {
+  const PostResult result = closed.count(window) != 0 ? PostResult::Failed : probeResult;
+  log_.push_back("Probe " + Hex(static_cast<unsigned>(window)) + ResultName(result));
   return result;
 }
 void FakeInput::KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {
   log_.push_back("Key " + Hex(vk) + " scan " + Hex(scan) + " flags " + std::to_string(flags));
-  const bool down = (flags & 2) == 0;
+  QueueKey({WindowThread(foreground), vk, (flags & kKeyUp) == 0});
+}
+// Keyboard input reaches the target in its order, characters and keys alike.
+std::size_t FakeInput::SendKeyboard(std::span<const KeyboardEvent> events) {
+  std::size_t taken = events.size();
+  if (!inputTaken.empty()) {
+    taken = std::min(taken, inputTaken.front());
+    inputTaken.pop_front();
+  }
+  log_.push_back("Input " + std::to_string(events.size()) +
+                 (taken < events.size() ? " took " + std::to_string(taken) : ""));
+  for (const KeyboardEvent& e : events.first(taken)) {
+    const bool down = (e.flags & kKeyUp) == 0;
+    const bool unicode = (e.flags & kKeyUnicode) != 0;
+    log_.push_back(unicode ? "Unicode " + Hex(e.scan) + (down ? " down" : " up")
+                           : "Key " + Hex(e.vk) + " scan " + Hex(e.scan) + " flags " +
+                                 std::to_string(e.flags));
+    QueueKey({WindowThread(foreground), static_cast<std::uint8_t>(e.vk), down,
+              unicode ? static_cast<char16_t>(e.scan) : u'\0'});
+  }
+  return taken;
+}
+void FakeInput::QueueKey(QueuedKey key) {
   if (slowTarget) {
-    input_.push_back({WindowThread(foreground), vk, down});
-  } else if (down) {
-    HandlePress(WindowThread(foreground), vk);
+    input_.push_back(key);
+  } else {
+    HandleKey(key);
+  }
+}
+void FakeInput::HandleKey(const QueuedKey& key) {
+  if (!key.down) return;
+  if (key.unit != 0) {
+    AppendUnit(handled, key.unit);
+  } else {
+    HandlePress(key.thread, key.vk);
   }
 }
 void FakeInput::HandlePress(ThreadId thread, std::uint8_t vk) {
@@ -230,14 +284,13 @@ void FakeInput::HandlePress(ThreadId thread, std::uint8_t vk) {
 }
 bool FakeInput::HandleOne() {
   if (!posted_.empty()) {
-    handled += static_cast<char>(posted_.front());
+    AppendUnit(handled, posted_.front());
     posted_.pop_front();
     return true;
   }
   if (input_.empty()) return false;
-  const QueuedKey key = input_.front();
+  HandleKey(input_.front());
   input_.pop_front();
-  if (key.down) HandlePress(key.thread, key.vk);
   return true;
 }
 void FakeInput::HandleQueued() {
@@ -250,7 +303,28 @@ bool FakeInput::RoundTrip(WindowHandle, int) {
   HandleOne();
   return true;
 }
-std::uint8_t FakeInput::ScanCodeOf(std::uint8_t vk) { return vk == 0x11 ? 0x1D : 0; }
+// The scan codes of a PC keyboard, for the keys the run asks about.
+std::uint8_t FakeInput::ScanCodeOf(std::uint8_t vk) {
+  switch (vk) {
+    case 0x0D: return 0x1C;
+    case 0x10: return 0x2A;
+    case 0x11: return 0x1D;
+    default: return 0;
+  }
+}
+bool FakeInput::ModifierKeyDown() {
+  if (modifierHeldPolls <= 0) return false;
+  --modifierHeldPolls;
+  return true;
+}
+std::string FakeInput::WindowClassName(WindowHandle window) {
+  auto it = classNames.find(window);
+  return it == classNames.end() ? std::string() : it->second;
+}
+std::string FakeInput::ExecutableName(WindowHandle window) {
+  auto it = executables.find(window);
+  return it == executables.end() ? std::string() : it->second;
+}
 void FakeInput::Pause(int milliseconds) {
   pausedMs += milliseconds;
   log_.push_back("Pause " + std::to_string(milliseconds));

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -180,13 +181,18 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   std::optional<WindowHandle> FocusWindowOf(ThreadId thread) override;
   bool SetForegroundWindow(WindowHandle window) override;
   ScreenPoint CursorPos() override { return cursor; }
-  PostResult PostChar(WindowHandle window, unsigned char cp1251) override;
+  PostResult PostChar(WindowHandle window, char16_t unit) override;
+  PostResult ProbePost(WindowHandle window) override;
   void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
+  std::size_t SendKeyboard(std::span<const KeyboardEvent> events) override;
   std::uint8_t ScanCodeOf(std::uint8_t vk) override;
+  bool ModifierKeyDown() override;
   void Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
   bool WindowExists(WindowHandle window) override { return closed.count(window) == 0; }
+  std::string WindowClassName(WindowHandle window) override;
+  std::string ExecutableName(WindowHandle window) override;
   void ActivateRussianLayout() override;
   // A slow target handles everything still in its queue.
   void HandleQueued();
@@ -197,16 +203,26 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   ScreenPoint cursor{300, 200};
   // Results for the next posts, consumed in order; Ok when empty.
   std::deque<PostResult> postResults;
+  // What the next ProbePost answers.
+  PostResult probeResult = PostResult::Ok;
+  // How many events the next SendKeyboard calls take, in order; all of
+  // them when empty.
+  std::deque<std::size_t> inputTaken;
+  // ModifierKeyDown answers true this many more times.
+  int modifierHeldPolls = 0;
   // Destroyed windows: posts to them fail.
   std::set<WindowHandle> closed;
+  // Window classes and the programs that own the windows (none by default).
+  std::map<WindowHandle, std::string> classNames;
+  std::map<WindowHandle, std::string> executables;
   // When set, a key event with this vk moves the thread's focus there
   // (as Tab moves the focus between fields).
   std::map<std::uint8_t, WindowHandle> focusAfterKey;
   // A target slower than the run: posted characters and key events wait in
   // its queue, and each round trip lets it handle one, posted characters
   // before input as Windows takes them; focusAfterKey acts when the key is
-  // handled. `handled` lists what it took: the characters themselves and
-  // "{vk}" for each key press.
+  // handled. `handled` lists what it took: the characters themselves (in
+  // UTF-8) and "{vk}" for each key press.
   bool slowTarget = false;
   bool targetAnswers = true;  // false: a hung or vanished window
   int roundTrips = 0;
@@ -218,17 +234,21 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   std::function<void()> onProcessMessages;
 
  private:
+  // A key, or a Unicode unit's press (vk 0).
   struct QueuedKey {
     ThreadId thread;
     std::uint8_t vk;
     bool down;
+    char16_t unit = 0;
   };
+  void QueueKey(QueuedKey key);
+  void HandleKey(const QueuedKey& key);
   void HandlePress(ThreadId thread, std::uint8_t vk);
   bool HandleOne();
   void RunWaitingMessages();
 
   EventLog& log_;
-  std::deque<unsigned char> posted_;
+  std::deque<char16_t> posted_;
   std::deque<QueuedKey> input_;
 };
 

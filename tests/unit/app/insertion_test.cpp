@@ -90,6 +90,28 @@ TEST_F(InsertionTest, AWindowThatRefusesInputIsToldInABalloon) {
   EXPECT_EQ(fake.window.caption, "Quipstream");
 }
 
+// The user's list of programs for keyboard input comes from the options.
+TEST_F(InsertionTest, AProgramOnTheListIsTypedIntoByKeyboardInput) {
+  app.model().options().emulateIn = "putty.exe; probe.exe";
+  fake.input.executables[0x500] = "Probe.exe";
+  fake.menus.nextChoice = 1;  // "Two": "  second\r\n"
+  app.WMHotKey(1);
+  fake.log.clear();
+  app.OnTimer(TimerId::Typing);
+  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500", "Probe 0x500", "Input 12"},
+                            UnicodeKeys(u"second"),
+                            {"Caption Quipstream"}}));
+
+  fake.input.probeResult = PostResult::AccessDenied;
+  fake.menus.nextChoice = 1;
+  app.WMHotKey(1);
+  app.OnTimer(TimerId::Typing);
+  ASSERT_EQ(fake.tray.balloons.size(), 1u);
+  EXPECT_EQ(Cp1251ToUtf8(fake.tray.balloons[0]),
+            "Не удалось вставить текст: окно программы, запущенной от имени администратора, "
+            "не принимает ввод");
+}
+
 TEST_F(InsertionTest, TheMenuItemsPointAtTheirRows) {
   const MenuItem& menu = app.snippetMenu().tree();
   ASSERT_EQ(menu.children.size(), 3u);

@@ -14,8 +14,6 @@ namespace {
 
 using namespace test;
 
-constexpr TypingTarget kTarget{0x500, 77, kFocus};
-
 // What a run of `text` types, as UTF-8 for readable failures.
 std::string Typed(std::string_view text, FakeClipboard& clipboard, FakeClock& clock,
                   EventLog& log) {

@@ -15,24 +15,16 @@ namespace {
 
 using namespace test;
 
-constexpr TypingTarget kTarget{0x500, 77, kFocus};
-
 std::string W(std::string_view utf8) { return Utf8ToCp1251(utf8); }
-
-struct Typing {
-  EventLog log;
-  FakeInput input{log};
-  FakeClipboard clipboard{log};
-  FakeClock clock;
-
-  RunOutcome Run(std::string_view text) {
-    return RunExpansion(text, kTarget, input, clipboard, clock);
-  }
-};
 
 const EventLog kCtrlEnter = {
     "Key 0x11 scan 0x1D flags 0", "Key 0x0D scan 0x00 flags 3", "Key 0x0D scan 0x00 flags 1",
     "Key 0x0D scan 0x00 flags 3", "Key 0x11 scan 0x1D flags 2", "Pause 50",
+};
+// The same shape with Shift and its scan code.
+const EventLog kShiftEnter = {
+    "Key 0x10 scan 0x2A flags 0", "Key 0x0D scan 0x00 flags 3", "Key 0x0D scan 0x00 flags 1",
+    "Key 0x0D scan 0x00 flags 3", "Key 0x10 scan 0x2A flags 2", "Pause 50",
 };
 
 TEST(RunExpansion, TypesLiteralsAndCarriesOutKeyTags) {
@@ -50,6 +42,8 @@ TEST(RunExpansion, TypesLiteralsAndCarriesOutKeyTags) {
       {"[RIGHT][LEFT][UP][DOWN]", Join({KeyTag(0x27), KeyTag(0x25), KeyTag(0x26), KeyTag(0x28)})},
       {"[CTRLENTER]", kCtrlEnter},
       {"ab[CTRLENTER]c", Join({Chars("ab"), kCtrlEnter, Chars("c")})},
+      {"[SHIFTENTER]", kShiftEnter},
+      {"ab[SHIFTENTER]c[CTRLENTER]", Join({Chars("ab"), kShiftEnter, Chars("c"), kCtrlEnter})},
       {"a]b[TAB]c", Join({Chars("a]b"), KeyTag(0x09), Chars("c")})},
       {"x[TAB]y]z", Join({Chars("x"), KeyTag(0x09), Chars("y]z")})},
       {"one\r\ntwo[ENTER]", Join({Chars("one\r\ntwo"), KeyTag(0x0D)})},
@@ -60,8 +54,43 @@ TEST(RunExpansion, TypesLiteralsAndCarriesOutKeyTags) {
       {"a[b", Chars("a[b")},
       {"a[b[TAB]c", Chars("a[b[TAB]c")},
       {"[[TAB]]", Chars("[[TAB]]")},
-      {"[Enter][CTRL ENTER]", Chars("[Enter][CTRL ENTER]")},
+      {"[Enter][CTRL ENTER][shiftenter]", Chars("[Enter][CTRL ENTER][shiftenter]")},
       {W("[Ч. из буфера ]"), Chars(W("[Ч. из буфера ]"))},
+  };
+  for (const Case& c : cases) {
+    Typing t;
+    EXPECT_EQ(t.Run(c.text), RunOutcome::Completed);
+    EXPECT_EQ(t.log, c.expected) << Cp1251ToUtf8(c.text);
+  }
+}
+
+// A [U+XXXX] tag types its one character, as one UTF-16 unit or as a
+// surrogate pair, high first; any other name after "U+" is typed back.
+TEST(RunExpansion, UnicodeTagsTypeTheirCharacter) {
+  struct Case {
+    std::string text;
+    EventLog expected;
+  };
+  const Case cases[] = {
+      {"[U+2713]", Units(u"\u2713")},
+      {"[U+00E9][U+04D9]", Units(u"\u00E9\u04D9")},
+      {"[U+1F600]", Units(u"\xD83D\xDE00")},
+      {"[U+1f600]", Units(u"\xD83D\xDE00")},
+      {"[U+10FFFF]", Units(u"\xDBFF\xDFFF")},
+      {"[U+010000]", Units(u"\xD800\xDC00")},
+      {"[U+0020][U+0041][U+FFFD]", Units(u" A\uFFFD")},
+      {W("Ок [U+2713]!"), Units(u"Ок \u2713!")},
+      {"a[TAB][U+2192]", Join({Chars("a"), KeyTag(0x09), Units(u"\u2192")})},
+      // Not tags: typed as written.
+      {"[U+123]", Chars("[U+123]")},
+      {"[U+1234567]", Chars("[U+1234567]")},
+      {"[U+]", Chars("[U+]")},
+      {"[U+12G4]", Chars("[U+12G4]")},
+      {"[U+D800][U+DFFF]", Chars("[U+D800][U+DFFF]")},
+      {"[U+110000]", Chars("[U+110000]")},
+      {"[U+001F]", Chars("[U+001F]")},
+      {"[u+2713][U 2713][U+ 2713]", Chars("[u+2713][U 2713][U+ 2713]")},
+      {"[[U+2713]]", Chars("[[U+2713]]")},
   };
   for (const Case& c : cases) {
     Typing t;
@@ -240,6 +269,7 @@ TEST(RunExpansion, AStopRequestEndsTheRunBeforeAnythingMoreIsSent) {
        {PostResult::QueueFull}},
       {"catching up with the keys", "a[TAB]b", 3, Join({Chars("a"), KeyTag(0x09)}), {}, true},
       {"inside a computed tag", W("[ДД.ММ.ГГГГ]x"), 1, Chars("0")},
+      {"after a surrogate pair, not inside it", "[U+1F600]x", 1, Units(u"\xD83D\xDE00")},
   };
   for (const Case& c : cases) {
     Typing t;
