@@ -1,4 +1,5 @@
-// Characters posted to a window of our own, the message pump and the pause.
+// Characters posted to a window of our own and typed into it as keyboard
+// input, the facts about a window, the message pump and the pause.
 #include "platform/win32/input.h"
 
 #include <windows.h>
@@ -6,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
-#include "model/cp1251.h"
+#include "platform/win32/text_convert.h"
 #include "win32/test_environment.h"
 
 namespace qs::win32 {
@@ -15,19 +18,16 @@ namespace {
 
 WindowHandle Handle(HWND hwnd) { return reinterpret_cast<WindowHandle>(hwnd); }
 
-TEST(Win32Input, EveryByteArrivesAsItsUtf16Character) {
+TEST(Win32Input, EveryUnitArrivesAsItIs) {
   test::ProbeWindow probe;
   Win32Input input;
-  std::wstring expected;
-  for (int b = 1; b < 256; ++b) {
-    ASSERT_EQ(input.PostChar(Handle(probe.hwnd()), static_cast<unsigned char>(b)), PostResult::Ok);
-    expected.push_back(static_cast<wchar_t>(Cp1251CodePoint(static_cast<unsigned char>(b))));
+  // Cyrillic, a check mark, Kazakh ә, Latin é and an emoji as its surrogates.
+  const std::wstring units = L"\u0416\u2713\u04D9\u00E9\xD83D\xDE00" L"a";
+  for (const wchar_t unit : units) {
+    ASSERT_EQ(input.PostChar(Handle(probe.hwnd()), static_cast<char16_t>(unit)), PostResult::Ok);
   }
   input.ProcessMessages();
-  ASSERT_EQ(probe.chars.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(probe.chars[i], expected[i]) << "byte 0x" << std::hex << (i + 1);
-  }
+  EXPECT_EQ(probe.chars, units);
 }
 
 TEST(Win32Input, PostToAWindowThatIsGoneFails) {
@@ -35,8 +35,93 @@ TEST(Win32Input, PostToAWindowThatIsGoneFails) {
   {
     test::ProbeWindow probe;
     gone = probe.hwnd();
+    EXPECT_EQ(Win32Input().ProbePost(Handle(probe.hwnd())), PostResult::Ok);
   }
-  EXPECT_EQ(Win32Input().PostChar(Handle(gone), 0xC0), PostResult::Failed);
+  EXPECT_EQ(Win32Input().PostChar(Handle(gone), u'\u0416'), PostResult::Failed);
+  EXPECT_EQ(Win32Input().ProbePost(Handle(gone)), PostResult::Failed);
+}
+
+// The probe post leaves nothing the window would see as a character.
+TEST(Win32Input, AProbePostTypesNothing) {
+  test::ProbeWindow probe;
+  Win32Input input;
+  ASSERT_EQ(input.ProbePost(Handle(probe.hwnd())), PostResult::Ok);
+  input.ProcessMessages();
+  EXPECT_EQ(probe.chars, L"");
+}
+
+// A shown window of ours in front, with the keyboard focus, takes keyboard
+// input as any program would.
+class KeyboardInputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::SetWindowPos(probe.hwnd(), HWND_TOPMOST, 20, 20, 200, 100, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(probe.hwnd());
+    ::SetFocus(probe.hwnd());
+    input.ProcessMessages();
+  }
+
+  // Waits until the window holds that many characters, or for a second.
+  std::wstring Received(std::size_t count) {
+    for (int waited = 0; probe.chars.size() < count && waited < 1000; waited += 10) {
+      input.Pause(10);
+    }
+    return probe.chars;
+  }
+
+  test::ProbeWindow probe;
+  Win32Input input;
+};
+
+TEST_F(KeyboardInputTest, UnicodeKeysTypeTheirUnits) {
+  ASSERT_EQ(::GetForegroundWindow(), probe.hwnd());
+  const std::wstring units = L"\u2713\u04D9\u00E9\xD83D\xDE00\u0416";
+  std::vector<KeyboardEvent> events;
+  for (const wchar_t unit : units) {
+    events.push_back({0, static_cast<std::uint16_t>(unit), kKeyUnicode});
+    events.push_back({0, static_cast<std::uint16_t>(unit), kKeyUnicode | kKeyUp});
+  }
+  EXPECT_EQ(input.SendKeyboard(events), events.size());
+  EXPECT_EQ(Received(units.size()), units);
+}
+
+TEST_F(KeyboardInputTest, EnterWithItsScanCodeTypesACarriageReturn) {
+  const auto scan = static_cast<std::uint16_t>(input.ScanCodeOf(VK_RETURN));
+  EXPECT_EQ(scan, 0x1C);
+  const KeyboardEvent enter[] = {{VK_RETURN, scan, 0}, {VK_RETURN, scan, kKeyUp}};
+  EXPECT_EQ(input.SendKeyboard(enter), 2u);
+  EXPECT_EQ(Received(1), L"\r");
+}
+
+TEST_F(KeyboardInputTest, AModifierIsDownFromItsPressToItsRelease) {
+  EXPECT_FALSE(input.ModifierKeyDown());
+  for (const std::uint16_t vk : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN}) {
+    const KeyboardEvent press{vk, input.ScanCodeOf(static_cast<std::uint8_t>(vk)), 0};
+    const KeyboardEvent release{vk, press.scan, kKeyUp};
+    ASSERT_EQ(input.SendKeyboard({&press, 1}), 1u);
+    input.ProcessMessages();
+    EXPECT_TRUE(input.ModifierKeyDown()) << "vk 0x" << std::hex << vk;
+    ASSERT_EQ(input.SendKeyboard({&release, 1}), 1u);
+    input.ProcessMessages();
+    EXPECT_FALSE(input.ModifierKeyDown()) << "vk 0x" << std::hex << vk;
+  }
+}
+
+TEST(Win32Input, ClassAndProgramOfAWindow) {
+  HWND gone = nullptr;
+  Win32Input input;
+  {
+    test::ProbeWindow probe;
+    gone = probe.hwnd();
+    EXPECT_EQ(input.WindowClassName(Handle(probe.hwnd())), "QuipstreamTestProbe");
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    const std::wstring_view own(path);
+    EXPECT_EQ(input.ExecutableName(Handle(probe.hwnd())),
+              WideToUtf8(own.substr(own.find_last_of(L"\\/") + 1)));
+  }
+  EXPECT_EQ(input.WindowClassName(Handle(gone)), "");
+  EXPECT_EQ(input.ExecutableName(Handle(gone)), "");
 }
 
 TEST(Win32Input, RoundTripNeedsAWindowThatAnswers) {

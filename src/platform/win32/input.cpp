@@ -3,6 +3,12 @@
 #include <windows.h>
 
 #include <chrono>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/win32/handle_types.h"
+#include "platform/win32/text_convert.h"
 
 namespace qs::win32 {
 namespace {
@@ -35,13 +41,10 @@ ScreenPoint Win32Input::CursorPos() {
   return {p.x, p.y};
 }
 
-// The byte becomes the UTF-16 character it stands for in Windows-1251, so
-// the target sees Cyrillic whatever its own ANSI code page is.
-PostResult Win32Input::PostChar(WindowHandle window, unsigned char cp1251) {
-  const char byte = static_cast<char>(cp1251);
-  wchar_t ch = 0;
-  if (::MultiByteToWideChar(1251, 0, &byte, 1, &ch, 1) != 1) return PostResult::Failed;
-  if (::PostMessageW(ToHwnd(window), WM_CHAR, ch, 0)) return PostResult::Ok;
+namespace {
+
+PostResult Post(WindowHandle window, UINT message, WPARAM wParam) {
+  if (::PostMessageW(ToHwnd(window), message, wParam, 0)) return PostResult::Ok;
   switch (::GetLastError()) {
     case ERROR_ACCESS_DENIED:  // a window of a higher integrity level
       return PostResult::AccessDenied;
@@ -52,17 +55,41 @@ PostResult Win32Input::PostChar(WindowHandle window, unsigned char cp1251) {
   }
 }
 
+}  // namespace
+
+PostResult Win32Input::PostChar(WindowHandle window, char16_t unit) {
+  return Post(window, WM_CHAR, unit);
+}
+
+PostResult Win32Input::ProbePost(WindowHandle window) { return Post(window, WM_NULL, 0); }
+
 void Win32Input::KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.wScan = scan;
-  input.ki.dwFlags = flags;
-  ::SendInput(1, &input, sizeof input);
+  const KeyboardEvent event{vk, scan, flags};
+  SendKeyboard({&event, 1});
+}
+
+std::size_t Win32Input::SendKeyboard(std::span<const KeyboardEvent> events) {
+  std::vector<INPUT> inputs(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = events[i].vk;
+    inputs[i].ki.wScan = events[i].scan;
+    inputs[i].ki.dwFlags = events[i].flags;
+  }
+  return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 std::uint8_t Win32Input::ScanCodeOf(std::uint8_t vk) {
   return static_cast<std::uint8_t>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+}
+
+// The keys' state as the keyboard has it now, not as this thread last read
+// its messages.
+bool Win32Input::ModifierKeyDown() {
+  for (const int vk : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN, VK_RWIN}) {
+    if ((::GetAsyncKeyState(vk) & 0x8000) != 0) return true;
+  }
+  return false;
 }
 
 // The wait ends at the deadline or at a WM_QUIT, whichever comes first:
@@ -106,6 +133,34 @@ bool Win32Input::HandleWaitingMessages() {
 }
 
 bool Win32Input::WindowExists(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != FALSE; }
+
+std::string Win32Input::WindowClassName(WindowHandle window) {
+  wchar_t name[257];  // class names are at most 256 characters
+  const int length = ::GetClassNameW(ToHwnd(window), name, static_cast<int>(std::size(name)));
+  return length > 0 ? WideToUtf8({name, static_cast<std::size_t>(length)}) : std::string();
+}
+
+// The limited query right is enough for the image name, and is granted for
+// programs of a higher integrity level too.
+std::string Win32Input::ExecutableName(WindowHandle window) {
+  DWORD processId = 0;
+  if (!::GetWindowThreadProcessId(ToHwnd(window), &processId) || processId == 0) return {};
+  const unique_kernel_handle process(
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process) return {};
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = static_cast<DWORD>(path.size());
+    if (::QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) {
+      path.resize(length);
+      break;
+    }
+    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return WideToUtf8(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
 
 void Win32Input::ActivateRussianLayout() { ::LoadKeyboardLayoutW(L"00000419", KLF_ACTIVATE); }
 

@@ -18,13 +18,18 @@ class Win32Input : public ForegroundPort, public TypingPort, public KeyboardLayo
   ScreenPoint CursorPos() override;
 
   // TypingPort
-  PostResult PostChar(WindowHandle window, unsigned char cp1251) override;
+  PostResult PostChar(WindowHandle window, char16_t unit) override;
+  PostResult ProbePost(WindowHandle window) override;
   void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
+  std::size_t SendKeyboard(std::span<const KeyboardEvent> events) override;
   std::uint8_t ScanCodeOf(std::uint8_t vk) override;
+  bool ModifierKeyDown() override;
   void Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
   bool WindowExists(WindowHandle window) override;
+  std::string WindowClassName(WindowHandle window) override;
+  std::string ExecutableName(WindowHandle window) override;
 
   // KeyboardLayoutPort
   void ActivateRussianLayout() override;
