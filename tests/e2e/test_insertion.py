@@ -3,8 +3,8 @@
 hotkey opens the snippet menu, the keyboard walks it (into a group submenu)
 and picks, and the probe window logs what arrives: the posted characters,
 the key tags' keystrokes and, by their message times, each key tag's 50 ms
-pause. Also a long text across two fields, Wine's own notepad, and runs
-cut short: the tray menu and «Выход» during a run, a target that closes.
+pause, [SHIFTENTER] among them. Also a long text across two fields, Wine's
+own notepad, and runs cut short: the tray menu and «Выход» during a run, a target that closes.
 
   test_insertion.py --list | [NAME...]
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
@@ -32,10 +32,11 @@ ENTRIES = [
 ]
 GROUPS = ["Работа", "Дом"]  # the menu: Привет, Работа ▸ (Вход, Клавиши), Дом ▸ (Подпись)
 
-VK_TAB, VK_RETURN, VK_CONTROL = 0x09, 0x0D, 0x11
-CTRL_SCAN = 0x1D
+VK_TAB, VK_RETURN, VK_SHIFT, VK_CONTROL = 0x09, 0x0D, 0x10, 0x11
 KEY_TAGS = {"TAB": VK_TAB, "ENTER": VK_RETURN, "RIGHT": 0x27, "LEFT": 0x25, "UP": 0x26,
             "DOWN": 0x28}
+# Enter inside a modifier's press and release: the modifier and its scan code.
+CHORDS = {"CTRLENTER": (VK_CONTROL, 0x1D), "SHIFTENTER": (VK_SHIFT, 0x2A)}
 
 
 def settings(hot=0xC04B, entries=ENTRIES, groups=GROUPS):
@@ -46,22 +47,23 @@ def settings(hot=0xC04B, entries=ENTRIES, groups=GROUPS):
 
 def key_tag_events(tag, field):
     """What the probe logs for one key tag: release, press, release, extended
-    and without a scan code; Ctrl+Enter is that Enter inside Ctrl down and up
-    with Ctrl's real scan code. Tab moves the focus to the other field, so
-    its last release lands there."""
+    and without a scan code; Ctrl+Enter and Shift+Enter are that Enter inside
+    the modifier's down and up with its real scan code. Tab moves the focus
+    to the other field, so its last release lands there."""
     def triple(vk, after_press=field):
         return [("WM_KEYUP", field, vk, 0, 1), ("WM_KEYDOWN", field, vk, 0, 1),
                 ("WM_KEYUP", after_press, vk, 0, 1)]
-    if tag == "CTRLENTER":
-        return ([("WM_KEYDOWN", field, VK_CONTROL, CTRL_SCAN, 0)] + triple(VK_RETURN)
-                + [("WM_KEYUP", field, VK_CONTROL, CTRL_SCAN, 0)])
+    if tag in CHORDS:
+        modifier, scan = CHORDS[tag]
+        return ([("WM_KEYDOWN", field, modifier, scan, 0)] + triple(VK_RETURN)
+                + [("WM_KEYUP", field, modifier, scan, 0)])
     return triple(KEY_TAGS[tag], 1 - field if tag == "TAB" else field)
 
 
 # The characters the probe's TranslateMessage makes of a key tag's press:
-# Enter gives CR, Ctrl+Enter LF; the dialog handling takes Tab, and arrows
-# give none.
-TRANSLATED = {"ENTER": "\r", "CTRLENTER": "\n"}
+# Enter and Shift+Enter give CR, Ctrl+Enter LF; the dialog handling takes
+# Tab, and arrows give none.
+TRANSLATED = {"ENTER": "\r", "CTRLENTER": "\n", "SHIFTENTER": "\r"}
 
 
 def expected_events(text, field=0):
@@ -248,6 +250,17 @@ def test_hotkeys_menu_and_keys():
         # Enter and Ctrl+Enter broke the line; Left put the caret before d.
         expected = [in_field(GREETING + "a" + trim(SIGNATURE) * 2), "b\r\nc\r\ned"]
         s.probe.wait_texts(expected)
+
+
+def test_shift_enter():
+    """[SHIFTENTER] between two words: Shift down, Enter's release, press and
+    release, Shift up, then the pause; the probe's field breaks the line."""
+    text = "Hello,[SHIFTENTER]world"
+    with WineSession(settings=settings(entries=[Entry("Чат", text)], groups=[])) as s:
+        exe = start_to_tray(s).process
+        mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+        check_received(s.probe, mark, text)
+        s.probe.wait_texts(["Hello,\r\nworld", ""])
 
 
 def long_text(length, seed):

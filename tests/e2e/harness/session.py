@@ -55,16 +55,19 @@ class WineSession(XDesktop, WineTray, XClipboard, Artifacts):
               that later Wine commands start in a fraction of a second
               instead of five, and the program under test is not the first
               process of a fresh wineserver.
+    probe     the probe's exe (default: $QS_PROBE); probe_args its options
+              (probe/probe.cpp: --class=NAME, --ignore-posted)
     """
 
     APP_FOLDER = "Quip Stream"  # a space in the path, as users have
 
     def __init__(self, exe=None, settings=None, *, with_probe=True, template=None, probe=None,
-                 name=None, artifacts=None):
+                 probe_args=(), name=None, artifacts=None):
         self.exe_source = exe if exe is not None else os.environ.get("QS_EXE")
         self.settings = settings
         self.template = template or os.environ.get("QS_WINE_TEMPLATE") or default_template()
         self.probe_exe = probe or os.environ.get("QS_PROBE")
+        self.probe_args = list(probe_args)
         self.name = name or os.environ.get("QS_E2E_TEST") or "session"
         self.artifacts = artifacts or os.environ.get("QS_E2E_ARTIFACTS")
         self._processes = []  # (Popen, label)
@@ -177,7 +180,8 @@ class WineSession(XDesktop, WineTray, XClipboard, Artifacts):
         count = sum(1 for _, label in self._processes if label == "probe")
         log = os.path.join(self.logs, f"probe{count}.log")
         result = os.path.join(self.logs, f"probe{count}.json")
-        process = self.wine([self.probe_exe, z_path(log), z_path(result)], label="probe")
+        process = self.wine([self.probe_exe, z_path(log), z_path(result), *self.probe_args],
+                            label="probe")
         return Probe(self, process, log, result).wait_ready(timeout)
 
     def write_settings(self, settings):

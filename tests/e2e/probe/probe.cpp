@@ -4,7 +4,13 @@
 // order it was posted or injected (arrival order differs: posted messages
 // overtake input messages).
 //
-//   probe.exe LOGFILE [RESULTFILE]
+//   probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted]
+//
+// --class registers the main window under that class name (a class of the
+// programs that take no posted characters, say). --ignore-posted drops
+// every character posted to the fields (WM_CHAR with lparam 0, where a
+// character translated from a key carries the key's lparam): it is logged
+// but never reaches them, as in programs that read only the keyboard.
 //
 // LOGFILE gets one line per event, flushed at once:
 //   READY pid=<windows pid> hwnd=0x... field0=l,t,r,b field1=l,t,r,b
@@ -38,6 +44,7 @@ constexpr UINT kResultDelayMs = 30;
 
 FILE* g_log = nullptr;
 std::wstring g_resultPath;
+bool g_ignorePosted = false;
 HWND g_main = nullptr;
 HWND g_fields[kFieldCount] = {};
 WNDPROC g_editProc = nullptr;
@@ -192,26 +199,41 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv || argc < 2) {
-    MessageBoxW(nullptr, L"usage: probe.exe LOGFILE [RESULTFILE]", L"QS Probe", MB_OK);
+  std::wstring files[2];
+  int fileCount = 0;
+  std::wstring className = L"QsProbe";
+  for (int i = 1; argv && i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    if (arg.rfind(L"--class=", 0) == 0) {
+      className = arg.substr(8);
+    } else if (arg == L"--ignore-posted") {
+      g_ignorePosted = true;
+    } else if (fileCount < 2) {
+      files[fileCount++] = arg;
+    }
+  }
+  LocalFree(argv);
+  if (fileCount == 0 || className.empty()) {
+    MessageBoxW(nullptr,
+                L"usage: probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted]",
+                L"QS Probe", MB_OK);
     return 2;
   }
-  g_log = _wfopen(argv[1], L"ab");
+  g_log = _wfopen(files[0].c_str(), L"ab");
   if (!g_log) return 3;
-  if (argc >= 3) g_resultPath = argv[2];
-  LocalFree(argv);
+  g_resultPath = files[1];
 
   WNDCLASSW wc = {};
   wc.lpfnWndProc = MainProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = L"QsProbe";
+  wc.lpszClassName = className.c_str();
   RegisterClassW(&wc);
 
   // Placed clear of the tray window at the top-left corner of the screen.
-  g_main = CreateWindowExW(0, L"QsProbe", L"QS Probe", WS_OVERLAPPEDWINDOW, 300, 150, 400, 290,
-                           nullptr, nullptr, instance, nullptr);
+  g_main = CreateWindowExW(0, className.c_str(), L"QS Probe", WS_OVERLAPPEDWINDOW, 300, 150, 400,
+                           290, nullptr, nullptr, instance, nullptr);
   if (!g_main) return 4;
   ShowWindow(g_main, show == SW_HIDE ? SW_SHOWNORMAL : show);
   UpdateWindow(g_main);
@@ -222,6 +244,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // Logged before IsDialogMessage, which swallows the Tab key it acts on.
     LogFieldMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam, msg.time);
+    if (g_ignorePosted && msg.message == WM_CHAR && msg.lParam == 0) continue;
     if (IsDialogMessageW(g_main, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
