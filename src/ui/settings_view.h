@@ -1,9 +1,11 @@
 // What the settings window's logic needs from its Win32 window: the entry
 // list ListView1, the command buttons and right-click menu items, the
-// hotkey field and the two check boxes. Texts are UTF-8.
+// hotkey field, the two check boxes and the field of programs typed into
+// by keyboard input. Texts are UTF-8.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,15 @@ struct ListRow {
   friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 
+// The options the window shows, as its controls hold them.
+struct ShownOptions {
+  std::uint16_t hotkey = 0;       // HK0, as a shortcut value
+  bool autostart = false;         // CheckBox1
+  bool monitorClipboard = false;  // CheckBox2
+  std::string emulateIn;          // «Вводить эмуляцией клавиатуры в программах:»
+  friend bool operator==(const ShownOptions&, const ShownOptions&) = default;
+};
+
 class SettingsView : public ListSelection {
  public:
   // Replaces every row of the list. The selection is not kept: the logic
@@ -36,8 +47,9 @@ class SettingsView : public ListSelection {
   // EndUpdate redraws.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  // The hotkey field HK0 and the check boxes CheckBox1, CheckBox2.
-  virtual void ShowOptions(const Options& options) = 0;
+  // The hotkey field HK0, the check boxes CheckBox1, CheckBox2 and the
+  // field of programs.
+  virtual void ShowOptions(const ShownOptions& options) = 0;
   virtual void FocusHotkeyField() = 0;
 };
 

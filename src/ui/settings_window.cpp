@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "expansion/stored_text.h"
 #include "model/cp1251.h"
 #include "platform/key_codes.h"
 
@@ -138,11 +139,21 @@ bool SettingsWindow::FormKeyPress(char32_t key) {
   return true;
 }
 
-void SettingsWindow::OptionsEdited(const Options& options) { model_.options() = options; }
+// The programs are shown with their characters and stored with the
+// characters outside Windows-1251 as tags, as the entries' texts are.
+void SettingsWindow::OptionsEdited(const ShownOptions& options) {
+  Options& model = model_.options();
+  model.hotkey = options.hotkey;
+  model.autostart = options.autostart;
+  model.monitorClipboard = options.monitorClipboard;
+  model.emulateIn = StoredFromUtf8(options.emulateIn);
+}
 
 void SettingsWindow::ModelReloaded() {
   ShowRows(std::nullopt);
-  view_.ShowOptions(model_.options());
+  const Options& model = model_.options();
+  view_.ShowOptions({model.hotkey, model.autostart, model.monitorClipboard,
+                     ShownFromStored(model.emulateIn)});
 }
 
 void SettingsWindow::ResetCommandStates() { ListView1Click(); }

@@ -43,8 +43,9 @@ class SettingsWindow : public SettingsViewHook {
   void ListView1DragDrop(std::optional<std::size_t> rowUnderPoint);
   // Esc runs the reload routine; true when the key was used.
   bool FormKeyPress(char32_t key);
-  // The hotkey field or a check box changed.
-  void OptionsEdited(const Options& options);
+  // The hotkey field, a check box or the field of programs changed. The
+  // options the window does not show keep their values.
+  void OptionsEdited(const ShownOptions& options);
 
   // SettingsViewHook
   void ModelReloaded() override;

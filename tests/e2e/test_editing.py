@@ -176,6 +176,17 @@ def save_picture(session, name, picture):
     return path
 
 
+def steady_picture(session, window, what):
+    """A picture of the X window once two in a row are the same."""
+    pictures = []
+
+    def steady():
+        pictures.append(session.picture_of([window]))
+        return len(pictures) > 1 and pictures[-1] == pictures[-2]
+    wait_for(steady, 5, f"{what} to be drawn", interval=0.3)
+    return pictures[-1]
+
+
 def test_edit_save_change_cancel():
     """One user at work. The first visit (double-click on the tray icon)
     adds an entry with a line break and a Cyrillic menu text, saved by Enter
@@ -576,6 +587,66 @@ def test_refusals_and_other_ways():
         s.probe.wait_posted_text(mark, MAIL[1], field=0)
 
 
+HOTKEY_LABEL = "Горячая клавиша для вызова контекстного меню"
+PROGRAMS_LABEL = "Вводить эмуляцией клавиатуры в программах:"
+
+
+def beside(label, field):
+    """True when the label ends before its field starts, on the same row."""
+    return label[2] <= field[0] and label[1] < field[3] and field[1] < label[3]
+
+
+def test_field_of_programs():
+    """The field «Вводить эмуляцией клавиатуры в программах:» sits in the
+    bottom panel below the hotkey row, each label ending before its field.
+    What is typed and pasted there (a character outside Windows-1251 among
+    it) is saved as the element emulate, that character as its tag, and
+    shown as typed when the window opens again. The window is photographed
+    (settings-window.png)."""
+    typed = "WindowsTerminal.exe; putty.exe; "
+    pasted = "Блокнот ✓.exe"
+    with WineSession(settings=start_settings()) as s, WinRead(s) as w:
+        f = Flow(s, w)
+        since = time.monotonic()
+        s.click_tray_icon(button=1, repeat=2)
+        f.opened_settings_window(since)
+        hotkey_label = f.main.control(cls="Static", text=HOTKEY_LABEL)["rect"]
+        hotkey = f.main.control(cls="msctls_hotkey32")["rect"]
+        label = f.main.control(cls="Static", text=PROGRAMS_LABEL)["rect"]
+        field = f.main.control(cls="Edit")
+        if not (beside(hotkey_label, hotkey) and beside(label, field["rect"])):
+            raise AssertionError(f"labels and fields overlap: {hotkey_label} {hotkey}, "
+                                 f"{label} {field['rect']}")
+        if label[1] < hotkey_label[3]:
+            raise AssertionError(f"the programs' row {label} is not below the hotkey's "
+                                 f"{hotkey_label}")
+
+        s.click(*field.center)
+        type_latin(s, typed)
+        paste(s, pasted)
+        f.wait_main(lambda m: m.control(cls="Edit")["text"] == typed + pasted,
+                    "the field of programs to hold what was typed")
+        # The picture shows the field from its start, and a row selected.
+        keys_to(s, f.main_x, "Home")
+        s.click(*f.list().row_center(1))
+        f.wait_rows(START_ROWS, [1], "the second row selected")
+        s.xdotool("mousemove", 5, 5)
+        save_picture(s, "settings-window.png", steady_picture(s, f.main_x, "the settings window"))
+        f.click("Сохранить")
+        f.hidden_settings_window()
+        stored = typed + "Блокнот [U+2713].exe"
+        saved = read_settings(s.settings_path)
+        if saved.get("emulate") != stored:
+            raise AssertionError(f"Settings.xml holds emulate {saved.get('emulate')!r}, "
+                                 f"not {stored!r}")
+
+        since = time.monotonic()
+        s.click_tray_icon(button=1, repeat=2)
+        f.opened_settings_window(since)
+        f.wait_main(lambda m: m.control(cls="Edit")["text"] == typed + pasted,
+                    "the field of programs to show the saved list")
+
+
 AMOUNT_TAG = "[Сумма из буфера прописью]"
 LABEL_TAGS = ("[ДД.ММ.ГГГГ]", "[ЧЧ:ММ]", AMOUNT_TAG)
 
@@ -615,13 +686,8 @@ def test_amount_tag_button():
         # The photograph without the button's hint: the pointer leaves it,
         # and the picture is taken once it stays the same.
         s.xdotool("mousemove", *text_field.center)
-        pictures = []
-
-        def steady():
-            pictures.append(s.picture_of([editor_x]))
-            return len(pictures) > 1 and pictures[-1] == pictures[-2]
-        wait_for(steady, 5, "the entry editor to be drawn without the hint", interval=0.3)
-        save_picture(s, "entry-editor.png", pictures[-1])
+        save_picture(s, "entry-editor.png",
+                     steady_picture(s, editor_x, "the entry editor without the hint"))
         keys_to(s, editor_x, "Escape")
         w.wait_gone(editor["hwnd"], "the entry editor after Esc")
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/win32/main_window_shell.h"
+#include "platform/win32/text_convert.h"
+#include "platform/win32/ui_metrics.h"
 #include "ui/win32/layout.h"
 
 namespace qs::win32 {
@@ -84,18 +86,77 @@ TEST_F(SettingsViewTest, ShowsRowsAndKeepsSelectionByPosition) {
 }
 
 TEST_F(SettingsViewTest, OptionsComeBackAsTheyWereShown) {
-  const Options cases[] = {
-      {0xC04B, false, false},
-      {0x4025, true, false},  // Ctrl+Left: an extended key
-      {0x0074, false, true},  // F5 alone
-      {0, true, true},
+  const ShownOptions cases[] = {
+      {0xC04B, false, false, ""},
+      {0x4025, true, false, "WindowsTerminal.exe; putty.exe"},  // Ctrl+Left: an extended key
+      {0x0074, false, true, "Блокнот.exe; ✓😀.exe"},           // F5 alone
+      {0, true, true, ""},
   };
-  for (const Options& shown : cases) {
+  for (const ShownOptions& shown : cases) {
     view.ShowOptions(shown);
     const auto edited = view.EditedOptions();
     ASSERT_TRUE(edited.has_value());
     EXPECT_EQ(*edited, shown) << "hotkey " << std::hex << shown.hotkey;
   }
+}
+
+// The field of programs reports what the user types, as the other options do.
+TEST_F(SettingsViewTest, TheFieldOfProgramsIsOneOfTheOptions) {
+  HWND label = ChildWithText(window.hwnd(), L"Вводить эмуляцией клавиатуры в программах:");
+  ASSERT_NE(label, nullptr);
+  HWND field = ::GetNextDlgTabItem(window.hwnd(), ChildOfClass(window.hwnd(), HOTKEY_CLASSW), FALSE);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(WindowText(ChildOfClass(window.hwnd(), L"Edit")), L"");
+  EXPECT_EQ(field, ChildOfClass(window.hwnd(), L"Edit")) << "it follows the hotkey field";
+  view.ShowOptions({0xC04B, false, false, "putty.exe"});
+  ::SetWindowTextW(field, L"putty.exe; mstsc.exe");
+  const auto edited = view.EditedOptions();
+  ASSERT_TRUE(edited.has_value());
+  EXPECT_EQ(edited->emulateIn, "putty.exe; mstsc.exe");
+  EXPECT_EQ(edited->hotkey, 0xC04B);
+}
+
+// Every label, check box and button of the bottom panel is as wide as its
+// text at the window's font, beside its neighbours rather than over them,
+// and inside the client area, at every DPI.
+TEST_F(SettingsViewTest, TheBottomPanelShowsEveryTextWhole) {
+  struct Placed {
+    HWND control;
+    RECT rect;  // client coordinates
+    int textWidth;
+  };
+  for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+    const SIZE client = view.ApplyDpi(dpi);
+    EXPECT_GE(client.cx, Scale(SettingsWindowView::kClientSize96.cx, dpi)) << dpi;
+    std::vector<Placed> placed;
+    for (HWND child = ::GetWindow(window.hwnd(), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      const std::wstring text = WindowText(child);
+      RECT r{};
+      ::GetWindowRect(child, &r);
+      ::MapWindowPoints(nullptr, window.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+      const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
+      placed.push_back({child, r, text.empty() ? 0 : TextWidth(child, font, text.c_str())});
+    }
+    for (const Placed& p : placed) {
+      const std::wstring text = WindowText(p.control);
+      EXPECT_GE(p.rect.left, 0) << dpi;
+      EXPECT_LE(p.rect.right, client.cx) << dpi;
+      EXPECT_LE(p.rect.bottom, client.cy) << dpi;
+      if (!text.empty()) {
+        EXPECT_GE(p.rect.right - p.rect.left, p.textWidth)
+            << "«" << WideToUtf8(text) << "» at " << dpi << " DPI";
+      }
+      for (const Placed& other : placed) {
+        RECT both{};
+        if (&other == &p || ::GetParent(other.control) != window.hwnd()) continue;
+        EXPECT_FALSE(::IntersectRect(&both, &p.rect, &other.rect))
+            << "«" << WideToUtf8(text) << "» and «" << WideToUtf8(WindowText(other.control))
+            << "» overlap at " << dpi << " DPI";
+      }
+    }
+  }
+  view.ApplyDpi(96);
 }
 
 TEST_F(SettingsViewTest, CommandStatesReachTheButtons) {

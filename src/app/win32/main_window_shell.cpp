@@ -59,12 +59,8 @@ MainWindowShell::MainWindowShell(HINSTANCE instance) {
   }
   taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
   settingsView_.emplace(instance, hwnd());
-  // Sized once it exists: only then is the DPI of its monitor known.
-  const UINT dpi = WindowDpi(hwnd());
-  const SIZE size = WindowSizeFor(SettingsWindowView::kClientSize96, kStyle, kExStyle, dpi);
-  ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ApplyDpi(dpi);
+  // Laid out once it exists: only then is the DPI of its monitor known.
+  ApplyDpi(WindowDpi(hwnd()));
   CenterWindow(hwnd(), nullptr);
 }
 
@@ -81,8 +77,13 @@ void MainWindowShell::Attach(MainWindow& core, Win32Tray& tray) {
   tray_ = &tray;
 }
 
+// The controls' texts, measured at the DPI's fonts, decide the size.
 void MainWindowShell::ApplyDpi(UINT dpi) {
-  if (settingsView_) settingsView_->ApplyDpi(dpi);
+  if (!settingsView_) return;
+  const SIZE client = settingsView_->ApplyDpi(dpi);
+  const SIZE size = WindowSizeForClient(client, kStyle, kExStyle, dpi);
+  ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 WindowHandle MainWindowShell::Handle() const { return reinterpret_cast<WindowHandle>(hwnd()); }

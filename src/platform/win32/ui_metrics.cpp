@@ -44,8 +44,13 @@ RECT Scale(const RECT& r, UINT dpi) {
 }
 
 SIZE WindowSizeFor(SIZE client96, DWORD style, DWORD exStyle, UINT dpi) {
+  return WindowSizeForClient({Scale(client96.cx, dpi), Scale(client96.cy, dpi)}, style, exStyle,
+                             dpi);
+}
+
+SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi) {
   static const auto adjustForDpi = User32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
-  RECT r{0, 0, Scale(client96.cx, dpi), Scale(client96.cy, dpi)};
+  RECT r{0, 0, client.cx, client.cy};
   if (!adjustForDpi || !adjustForDpi(&r, style, FALSE, exStyle, dpi)) {
     ::AdjustWindowRectEx(&r, style, FALSE, exStyle);
   }

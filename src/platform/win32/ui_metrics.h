@@ -23,6 +23,8 @@ RECT Scale(const RECT& rect96, UINT dpi);
 
 // The outer size of a window whose client area is client96 at 96 DPI.
 SIZE WindowSizeFor(SIZE client96, DWORD style, DWORD exStyle, UINT dpi);
+// The outer size of a window whose client area is `client` pixels at the DPI.
+SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
 
 // Centres the window over `over`, or on its monitor's work area when `over`
 // is null or hidden; the window stays inside that work area.

@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/cp1251.h"
 #include "platform/key_codes.h"
@@ -41,35 +43,56 @@ enum ControlId : int {
   kHK0,
   kCheckBox1,
   kCheckBox2,
+  kEmulateLabel,
+  kEmulateField,
 };
 
 constexpr DWORD kListStyle =
     WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
+constexpr DWORD kLabelStyle = SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
 
 // Every control of the window. Those with WS_TABSTOP come in tab order: the
-// list, "Сохранить", "Отменить", the hotkey field, autostart, monitoring.
+// list, "Сохранить", "Отменить", the hotkey field, the field of programs,
+// autostart, monitoring. The rows of the bottom panel are as given here;
+// where each control starts and ends in its row is measured from the texts
+// (PlaceBottomPanel), and the window grows wider when they need it.
 constexpr ControlDef kControls[] = {
     {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 326}, kNormal},
-    {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 422, 128, 454},
+    {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 445, 128, 477},
      kNormal},
-    {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 422, 794, 454},
+    {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 445, 794, 477},
      kNormal},
-    {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 337, 794, 359}, kNormal},
+    {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 334, 794, 356}, kNormal},
+    {kEmulateField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+     {624, 360, 794, 382}, kNormal},
     {kCheckBox1, L"BUTTON", L"Запуск программы при загрузке Windows",
-     WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 388, 794, 406}, kNormal},
+     WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 409, 794, 427}, kNormal},
     {kCheckBox2, L"BUTTON", L"Отслеживать системный буфер обмена", WS_TABSTOP | BS_AUTOCHECKBOX,
-     0, {318, 367, 794, 385}, kNormal},
+     0, {318, 388, 794, 406}, kNormal},
     // The flat buttons never take the focus.
     {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 334, 96, 364}, kNormal},
     {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 334, 212, 364}, kNormal},
     {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 334, 296, 364}, kNormal},
     {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 370, 150, 400}, kNormal},
     {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 370, 296, 400}, kNormal},
-    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 404}, kNormal},
-    {kHotkeyLabel, L"STATIC", L"Горячая клавиша для вызова контекстного меню",
-     SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0, {318, 337, 620, 359}, kBold},
-    {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 412, 802, 414}, kNormal},
+    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 427}, kNormal},
+    {kHotkeyLabel, L"STATIC", L"Горячая клавиша для вызова контекстного меню", kLabelStyle, 0,
+     {318, 334, 620, 356}, kBold},
+    {kEmulateLabel, L"STATIC", L"Вводить эмуляцией клавиатуры в программах:", kLabelStyle, 0,
+     {318, 360, 620, 382}, kBold},
+    {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 435, 802, 437}, kNormal},
 };
+
+// The bottom panel's spacing at 96 DPI.
+constexpr int kMargin = 8;
+constexpr int kButtonGap = 4;       // between flat buttons in a row
+constexpr int kButtonPadding = 12;  // around a flat button's picture and caption
+constexpr int kPictureGap = 4;      // the flat button's own gap after its picture
+constexpr int kRuleGap = 10;        // on each side of the vertical rule
+constexpr int kLabelGap = 6;        // between a label and its field
+constexpr int kFieldMinWidth = 170;
+constexpr int kCheckWidth = 20;     // a check box's box and the gap after it
+constexpr int kPushButtonWidth = 120;
 
 struct Column {
   const wchar_t* caption;
@@ -116,6 +139,13 @@ bool IsChecked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_
 
 void Check(HWND box, bool on) {
   ::SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+const ControlDef& Def(int id) {
+  for (const ControlDef& c : kControls) {
+    if (c.id == id) return c;
+  }
+  throw std::logic_error("no such control in the settings window");
 }
 
 POINT ScreenPointOf(HWND window, LPARAM clientPoint) {
@@ -183,7 +213,7 @@ void SettingsWindowView::CreateListMenu() {
 }
 
 // The old fonts and pictures go once no control shows them any more.
-void SettingsWindowView::ApplyDpi(UINT dpi) {
+SIZE SettingsWindowView::ApplyDpi(UINT dpi) {
   ViewFonts fonts(kFonts, dpi);
   PlaceControls(window_, kControls, dpi, fonts);
   fonts_ = std::move(fonts);
@@ -204,6 +234,64 @@ void SettingsWindowView::ApplyDpi(UINT dpi) {
     SetFlatButtonPicture(Item(m.button), pictures[slot].get());
   }
   pictures_ = std::move(pictures);
+  return PlaceBottomPanel(dpi);
+}
+
+// Each flat button is as wide as its picture and caption, the shorter row
+// stretched to the end of the longer; the labels are as wide as the wider
+// of them, the fields take the rest of their rows, and the check boxes are
+// as wide as their texts. Where the design's width is too narrow for that
+// at this font, the window grows wider: every text shows whole.
+SIZE SettingsWindowView::PlaceBottomPanel(UINT dpi) {
+  const auto scaled = [dpi](int length96) { return Scale(length96, dpi); };
+  const auto textWidth = [this](int id) {
+    return TextWidth(Item(id), fonts_[Def(id).font], WindowText(Item(id)).c_str());
+  };
+  // Moves a control within its row of the table.
+  const auto place = [this, dpi](int id, int left, int right) {
+    const RECT row = Scale(Def(id).bounds96, dpi);
+    ::SetWindowPos(Item(id), nullptr, left, row.top, right - left, row.bottom - row.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+
+  const std::vector<std::vector<int>> buttonRows = {
+      {kSpeedButton1, kSpeedButton2, kSpeedButton3}, {kSpeedButton6, kSpeedButton7}};
+  const auto buttonWidth = [&](int id) {
+    return pictureSize_ + scaled(kPictureGap) + textWidth(id) + scaled(kButtonPadding);
+  };
+  const auto rowWidth = [&](const std::vector<int>& row) {
+    int width = scaled(kButtonGap) * static_cast<int>(row.size() - 1);
+    for (const int id : row) width += buttonWidth(id);
+    return width;
+  };
+  int buttons = 0;
+  for (const auto& row : buttonRows) buttons = std::max(buttons, rowWidth(row));
+  for (const auto& row : buttonRows) {
+    const int count = static_cast<int>(row.size());
+    const int extra = buttons - rowWidth(row);
+    int x = scaled(kMargin);
+    for (int i = 0; i < count; ++i) {
+      const int width = buttonWidth(row[i]) + extra / count + (i < extra % count ? 1 : 0);
+      place(row[i], x, x + width);
+      x += width + scaled(kButtonGap);
+    }
+  }
+
+  const int rule = scaled(kMargin) + buttons + scaled(kRuleGap);
+  place(kButtonsRule, rule, rule + scaled(2));
+  const int left = rule + scaled(2) + scaled(kRuleGap);
+  const int labels = std::max(textWidth(kHotkeyLabel), textWidth(kEmulateLabel));
+  const int fields = left + labels + scaled(kLabelGap);
+  const int boxes = std::max(textWidth(kCheckBox1), textWidth(kCheckBox2)) + scaled(kCheckWidth);
+  const int width = std::max({scaled(kClientSize96.cx), fields + scaled(kFieldMinWidth + kMargin),
+                              left + boxes + scaled(kMargin)});
+  const int right = width - scaled(kMargin);
+  for (const int label : {kHotkeyLabel, kEmulateLabel}) place(label, left, left + labels);
+  for (const int field : {kHK0, kEmulateField}) place(field, fields, right);
+  for (const int box : {kCheckBox1, kCheckBox2}) place(box, left, right);
+  for (const int across : {kListView1, kBottomRule}) place(across, 0, width);
+  place(kBitBtn2, right - scaled(kPushButtonWidth), right);
+  return {width, scaled(kClientSize96.cy)};
 }
 
 HBITMAP SettingsWindowView::PictureOf(ListMenuItem item) const {
@@ -269,22 +357,24 @@ void SettingsWindowView::EndUpdate() {
 // `options` may be the model's own, which the change notices of the
 // controls would write to while they are being filled in: work on a copy,
 // and let EditedOptions ignore those notices.
-void SettingsWindowView::ShowOptions(const Options& options) {
-  const Options shown = options;
+void SettingsWindowView::ShowOptions(const ShownOptions& options) {
+  const ShownOptions shown = options;
   showingOptions_ = true;
   ::SendMessageW(Item(kHK0), HKM_SETHOTKEY, HotkeyFieldFromShortcut(shown.hotkey), 0);
   Check(Item(kCheckBox1), shown.autostart);
   Check(Item(kCheckBox2), shown.monitorClipboard);
+  ::SetWindowTextW(Item(kEmulateField), Utf8ToWide(shown.emulateIn).c_str());
   showingOptions_ = false;
 }
 
-std::optional<Options> SettingsWindowView::EditedOptions() const {
+std::optional<ShownOptions> SettingsWindowView::EditedOptions() const {
   if (showingOptions_) return std::nullopt;
-  Options options;
+  ShownOptions options;
   options.hotkey = ShortcutFromHotkeyField(
       static_cast<WORD>(::SendMessageW(Item(kHK0), HKM_GETHOTKEY, 0, 0)));
   options.autostart = IsChecked(Item(kCheckBox1));
   options.monitorClipboard = IsChecked(Item(kCheckBox2));
+  options.emulateIn = WideToUtf8(WindowText(Item(kEmulateField)));
   return options;
 }
 
@@ -384,7 +474,7 @@ std::optional<LRESULT> SettingsWindowView::HandleMessage(UINT message, WPARAM wP
 }
 
 void SettingsWindowView::OnCommand(int id, int code) {
-  if (id == kHK0) {
+  if (id == kHK0 || id == kEmulateField) {
     if (code == EN_CHANGE) OnOptionsEdited();
     return;
   }

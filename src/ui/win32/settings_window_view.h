@@ -1,9 +1,10 @@
 // The settings window's Win32 side: the controls of the main window while it
 // is shown as the settings window. It creates and lays out the entry list
 // ListView1, the command buttons and PopupMenu2, the hotkey field HK0, the
-// two check boxes, "Сохранить" and "Отменить"; shows the model in them; and
-// hands their input (clicks, list notifications, the right-click menu, row
-// drags, edited options, Esc) to the settings window's logic.
+// field of programs typed into by keyboard input, the two check boxes,
+// "Сохранить" and "Отменить"; shows the model in them; and hands their
+// input (clicks, list notifications, the right-click menu, row drags,
+// edited options, Esc) to the settings window's logic.
 #pragma once
 
 #include <windows.h>
@@ -28,8 +29,9 @@ enum class ListMenuItem : UINT { N3 = 1, N4, N5, N7, N8 };
 
 class SettingsWindowView final : public SettingsView {
  public:
-  // The client area the controls are laid out in, at 96 DPI.
-  static constexpr SIZE kClientSize96{802, 462};
+  // The client area the controls are laid out in, at 96 DPI, as designed;
+  // wider where the texts need it (ApplyDpi).
+  static constexpr SIZE kClientSize96{802, 485};
 
   // Creates the controls in `window`, the main window; throws
   // std::runtime_error when they cannot be created.
@@ -47,8 +49,9 @@ class SettingsWindowView final : public SettingsView {
   // A message of the window that concerns its controls, and what it
   // returns; none when it is not one of those.
   std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  // Positions, fonts, column widths and pictures for the DPI.
-  void ApplyDpi(UINT dpi);
+  // Positions, fonts, column widths and pictures for the DPI; returns the
+  // size the client area must have.
+  SIZE ApplyDpi(UINT dpi);
   // "Сохранить" gets the focus the next time the window is active.
   void FocusSaveButton();
 
@@ -60,15 +63,16 @@ class SettingsWindowView final : public SettingsView {
   void SetCommandEnabled(RowCommand command, bool enabled) override;
   void BeginUpdate() override;
   void EndUpdate() override;
-  void ShowOptions(const Options& options) override;
+  void ShowOptions(const ShownOptions& options) override;
   void FocusHotkeyField() override;
 
   // The options as the controls show them; none while ShowOptions is still
   // filling them in, when their change notices are not the user's.
-  std::optional<Options> EditedOptions() const;
+  std::optional<ShownOptions> EditedOptions() const;
 
  private:
   void CreateControls();
+  SIZE PlaceBottomPanel(UINT dpi);
   void CreateListMenu();
   HWND Item(int id) const { return ::GetDlgItem(window_, id); }
 

@@ -33,7 +33,7 @@ class FakeSettingsView : public SettingsView {
   void SetCommandEnabled(RowCommand command, bool enabled) override;
   void BeginUpdate() override;
   void EndUpdate() override;
-  void ShowOptions(const Options& options) override { shownOptions = options; }
+  void ShowOptions(const ShownOptions& options) override { shownOptions = options; }
   void FocusHotkeyField() override { ++hotkeyFocused; }
 
   std::vector<std::string> MenuTexts() const;
@@ -49,7 +49,7 @@ class FakeSettingsView : public SettingsView {
   int stateUpdates = 0;  // calls of SetCommandEnabled
   int updateDepth = 0;
   std::vector<std::string> batchLog;  // "Begin", "Rows", "End"
-  std::optional<Options> shownOptions;
+  std::optional<ShownOptions> shownOptions;
   int hotkeyFocused = 0;
 };
 
