@@ -13,6 +13,7 @@ constexpr TagButton kTagButtons[] = {
     {"[Сумма из буфера прописью]"_cp1251, "Тэг вставки суммы из буфера обмена прописью"_cp1251,
      TagButtonPlace::TextLabel},
     {"[CTRLENTER]", kTagHint, TagButtonPlace::CaretRow},
+    {"[SHIFTENTER]", kTagHint, TagButtonPlace::CaretRow},
     {"[TAB]", kTagHint, TagButtonPlace::CaretRow},
     {"[ENTER]", kTagHint, TagButtonPlace::CaretRow},
     {"[RIGHT]", kTagHint, TagButtonPlace::CaretRow},

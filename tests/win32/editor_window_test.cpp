@@ -15,6 +15,7 @@
 #include "ui/entry_editor.h"
 #include "ui/group_manager.h"
 #include "ui/tag_buttons.h"
+#include "win32/test_environment.h"
 
 namespace qs::win32 {
 namespace {
@@ -126,6 +127,21 @@ TEST_F(EditorWindowTest, CtrlHIsNoCtrlBackspace) {
   const std::string text = window.InsertedText();
   EXPECT_EQ(text.substr(0, 10), "hello worl") << "no word cut";
   EXPECT_EQ(text.find("  "), std::string::npos) << "no space typed";
+}
+
+// The tag buttons, [SHIFTENTER] among them, fit the window at its font,
+// which grows wider when the caret row needs it.
+TEST_F(EditorWindowTest, EveryTagButtonShowsWhole) {
+  test::ExpectEveryTextWhole(window.hwnd(), "in the entry editor");
+  HWND shiftEnter = ::FindWindowExW(window.hwnd(), nullptr, nullptr, L"[SHIFTENTER]");
+  HWND ctrlEnter = ::FindWindowExW(window.hwnd(), nullptr, nullptr, L"[CTRLENTER]");
+  ASSERT_TRUE(shiftEnter && ctrlEnter);
+  RECT shift{};
+  RECT ctrl{};
+  ::GetWindowRect(shiftEnter, &shift);
+  ::GetWindowRect(ctrlEnter, &ctrl);
+  EXPECT_EQ(shift.top, ctrl.top) << "on the caret row";
+  EXPECT_GT(shift.left, ctrl.left) << "beside [CTRLENTER]";
 }
 
 TEST_F(EditorWindowTest, TagGoesInPlaceOfTheSelection) {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/win32/main_window_shell.h"
-#include "platform/win32/text_convert.h"
 #include "platform/win32/ui_metrics.h"
 #include "ui/win32/layout.h"
+#include "win32/test_environment.h"
 
 namespace qs::win32 {
 namespace {
@@ -120,43 +120,25 @@ TEST_F(SettingsViewTest, TheFieldOfProgramsIsOneOfTheOptions) {
 // text at the window's font, beside its neighbours rather than over them,
 // and inside the client area, at every DPI.
 TEST_F(SettingsViewTest, TheBottomPanelShowsEveryTextWhole) {
-  struct Placed {
-    HWND control;
-    RECT rect;  // client coordinates
-    int textWidth;
-  };
-  for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+  // The window's client area made the size the view asks for.
+  const auto layOut = [this](UINT dpi) {
     const SIZE client = view.ApplyDpi(dpi);
-    EXPECT_GE(client.cx, Scale(SettingsWindowView::kClientSize96.cx, dpi)) << dpi;
-    std::vector<Placed> placed;
-    for (HWND child = ::GetWindow(window.hwnd(), GW_CHILD); child;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-      const std::wstring text = WindowText(child);
-      RECT r{};
-      ::GetWindowRect(child, &r);
-      ::MapWindowPoints(nullptr, window.hwnd(), reinterpret_cast<POINT*>(&r), 2);
-      const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
-      placed.push_back({child, r, text.empty() ? 0 : TextWidth(child, font, text.c_str())});
-    }
-    for (const Placed& p : placed) {
-      const std::wstring text = WindowText(p.control);
-      EXPECT_GE(p.rect.left, 0) << dpi;
-      EXPECT_LE(p.rect.right, client.cx) << dpi;
-      EXPECT_LE(p.rect.bottom, client.cy) << dpi;
-      if (!text.empty()) {
-        EXPECT_GE(p.rect.right - p.rect.left, p.textWidth)
-            << "«" << WideToUtf8(text) << "» at " << dpi << " DPI";
-      }
-      for (const Placed& other : placed) {
-        RECT both{};
-        if (&other == &p || ::GetParent(other.control) != window.hwnd()) continue;
-        EXPECT_FALSE(::IntersectRect(&both, &p.rect, &other.rect))
-            << "«" << WideToUtf8(text) << "» and «" << WideToUtf8(WindowText(other.control))
-            << "» overlap at " << dpi << " DPI";
-      }
-    }
+    RECT outer{};
+    RECT inner{};
+    ::GetWindowRect(window.hwnd(), &outer);
+    ::GetClientRect(window.hwnd(), &inner);
+    ::SetWindowPos(window.hwnd(), nullptr, 0, 0,
+                   client.cx + (outer.right - outer.left) - inner.right,
+                   client.cy + (outer.bottom - outer.top) - inner.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return client;
+  };
+  // Up to what fits on the tests' 1280 x 800 screen.
+  for (const UINT dpi : {96u, 120u, 144u}) {
+    EXPECT_GE(layOut(dpi).cx, Scale(SettingsWindowView::kClientSize96.cx, dpi)) << dpi;
+    test::ExpectEveryTextWhole(window.hwnd(), "at " + std::to_string(dpi) + " DPI");
   }
-  view.ApplyDpi(96);
+  layOut(96);
 }
 
 TEST_F(SettingsViewTest, CommandStatesReachTheButtons) {

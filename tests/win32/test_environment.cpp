@@ -6,6 +6,7 @@
 
 #include "platform/win32/handle_types.h"
 #include "platform/win32/text_convert.h"
+#include "ui/win32/layout.h"
 
 namespace qs::win32::test {
 
@@ -105,6 +106,42 @@ void WhenDialogShown(const std::function<void(HWND)>& act, const std::function<v
   ::KillTimer(nullptr, timer);
   g_pending = nullptr;
   EXPECT_TRUE(pending.done) << "the dialog never showed";
+}
+
+void ExpectEveryTextWhole(HWND window, const std::string& where) {
+  struct Placed {
+    HWND control;
+    std::string text;  // UTF-8, for the failures
+    RECT rect;         // client coordinates
+    int textWidth;
+  };
+  std::vector<Placed> placed;
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    // Its own style: the window itself may be hidden.
+    if ((::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) == 0) continue;
+    const std::wstring text = WindowText(child);
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
+    placed.push_back(
+        {child, WideToUtf8(text), r, text.empty() ? 0 : TextWidth(child, font, text.c_str())});
+  }
+  RECT client{};
+  ::GetClientRect(window, &client);
+  for (const Placed& p : placed) {
+    const std::string name = "«" + p.text + "» " + where;
+    EXPECT_GE(p.rect.left, 0) << name;
+    EXPECT_LE(p.rect.right, client.right) << name;
+    EXPECT_LE(p.rect.bottom, client.bottom) << name;
+    EXPECT_GE(p.rect.right - p.rect.left, p.textWidth) << name;
+    for (const Placed& other : placed) {
+      RECT both{};
+      if (&other != &p && ::IntersectRect(&both, &p.rect, &other.rect)) {
+        ADD_FAILURE() << name << " overlaps «" << other.text << "»";
+      }
+    }
+  }
 }
 
 }  // namespace qs::win32::test

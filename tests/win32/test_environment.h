@@ -1,5 +1,5 @@
 // What the adapter tests share: where the fixtures are, a scratch folder,
-// a window of their own, and a modal-loop helper.
+// a window of their own, a modal-loop helper and a check of a window's layout.
 #pragma once
 
 #include <windows.h>
@@ -45,6 +45,11 @@ class ProbeWindow {
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   HWND hwnd_ = nullptr;
 };
+
+// Checks every control of the window as laid out now: inside its client
+// area, at least as wide as its text at its font, and clear of the others.
+// `where` names the case in the failures.
+void ExpectEveryTextWhole(HWND window, const std::string& where);
 
 // Runs `act` from a thread timer once a visible dialog of this thread is up,
 // while `show` (which opens the dialog modally) is running.

@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "model/cp1251.h"
 #include "platform/key_codes.h"
@@ -120,28 +122,34 @@ void EntryEditorWindow::ApplyDpi(UINT dpi) {
   PlaceTagButtons(dpi);
 }
 
-// Each tag button is as wide as its caption needs.
+// Each tag button is as wide as its caption needs. Where the caret row
+// would run past the right margin at this font, the window grows wider,
+// and the controls that end at the margin with it.
 void EntryEditorWindow::PlaceTagButtons(UINT dpi) {
   const auto tags = TagButtons();
   const int gap = Scale(kTagGap, dpi);
-  auto widthOf = [&](std::size_t i) {
+  std::vector<int> widths;
+  int labelRowWidth = 0;
+  int caretRowWidth = 0;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
     HWND button = Item(kTagButtonFirst + static_cast<int>(i));
-    return TextWidth(button, fonts_[kNormal], Cp1251ToWide(tags[i].caption).c_str()) +
-           Scale(kTagPadding, dpi);
-  };
-  auto place = [&](std::size_t i, int x, const RECT& row96, int width) {
+    widths.push_back(TextWidth(button, fonts_[kNormal], Cp1251ToWide(tags[i].caption).c_str()) +
+                     Scale(kTagPadding, dpi));
+    (tags[i].place == TagButtonPlace::TextLabel ? labelRowWidth : caretRowWidth) +=
+        widths.back() + gap;
+  }
+  const int caretRowEnd = Scale(kCaretRow.left, dpi) + caretRowWidth - gap;
+  const int extra = std::max(0, caretRowEnd - Scale(kRightMargin, dpi));
+  if (extra > 0) Widen(extra, dpi);
+  auto place = [&](std::size_t i, int x, const RECT& row96) {
     HWND button = Item(kTagButtonFirst + static_cast<int>(i));
     const int top = Scale(row96.top, dpi);
-    ::SetWindowPos(button, nullptr, x, top, width, Scale(row96.bottom, dpi) - top,
+    ::SetWindowPos(button, nullptr, x, top, widths[i], Scale(row96.bottom, dpi) - top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kNormal]), TRUE);
   };
 
-  int labelRowWidth = 0;
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (tags[i].place == TagButtonPlace::TextLabel) labelRowWidth += widthOf(i) + gap;
-  }
-  int labelX = Scale(kRightMargin, dpi) - labelRowWidth + gap;
+  int labelX = Scale(kRightMargin, dpi) + extra - labelRowWidth + gap;
   // The label is centred in the room the buttons leave it, clear of them.
   RECT label{};
   ::GetWindowRect(Item(kTextLabel), &label);
@@ -150,15 +158,32 @@ void EntryEditorWindow::PlaceTagButtons(UINT dpi) {
                  label.bottom - label.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   int caretX = Scale(kCaretRow.left, dpi);
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    const int width = widthOf(i);
     if (tags[i].place == TagButtonPlace::TextLabel) {
-      place(i, labelX, kTextLabelRow, width);
-      labelX += width + gap;
+      place(i, labelX, kTextLabelRow);
+      labelX += widths[i] + gap;
     } else {
-      place(i, caretX, kCaretRow, width);
-      caretX += width + gap;
+      place(i, caretX, kCaretRow);
+      caretX += widths[i] + gap;
     }
   }
+}
+
+// The window as designed, `extra` pixels wider: the fields and the labels
+// over them end that much further right, and "Отмена" moves along.
+void EntryEditorWindow::Widen(int extra, UINT dpi) {
+  for (const int id : {kRzEdit1, kMmo2, kMenuLabel, kCaretLabel, kBitBtn1}) {
+    HWND control = Item(id);
+    RECT r{};
+    ::GetWindowRect(control, &r);
+    ::MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    if (id == kBitBtn1) r.left += extra;
+    ::SetWindowPos(control, nullptr, r.left, r.top, r.right + extra - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const SIZE client{Scale(kWindow.client96.cx, dpi) + extra, Scale(kWindow.client96.cy, dpi)};
+  const SIZE size = WindowSizeForClient(client, kWindow.style, kWindow.exStyle, dpi);
+  ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The labels and buttons sit on white, as the window does.

@@ -53,6 +53,7 @@ class EntryEditorWindow final : public ModalWindow, public EntryEditorView {
   void CreateControls(HINSTANCE instance) override;
   void ApplyDpi(UINT dpi) override;
   void PlaceTagButtons(UINT dpi);
+  void Widen(int extra, UINT dpi);
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnClick(int id) override;
   bool PreviewKey(const MSG& msg) override;

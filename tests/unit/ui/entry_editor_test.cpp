@@ -189,13 +189,15 @@ TEST_F(EntryEditorTest, TagButtonsInsertAtTheCaretOrOverTheSelection) {
     const char* expected;
   };
   const Case cases[] = {
-      {"ab", 1, 1, 4, "a[TAB]b"},
-      {"ab", 1, 2, 4, "a[TAB]"},
+      {"ab", 1, 1, 5, "a[TAB]b"},
+      {"ab", 1, 2, 5, "a[TAB]"},
       {"", 0, 0, 0, "[ДД.ММ.ГГГГ]"},
       {"x", 1, 1, 1, "x[ЧЧ:ММ]"},
       {"1", 0, 0, 2, "[Сумма из буфера прописью]1"},
-      {"ab", 0, 2, 9, "[DOWN]"},
-      {"ab", 1, 1, 10, "ab"},  // no such button
+      {"ab", 1, 1, 3, "a[CTRLENTER]b"},
+      {"ab", 1, 1, 4, "a[SHIFTENTER]b"},
+      {"ab", 0, 2, 10, "[DOWN]"},
+      {"ab", 1, 1, 11, "ab"},  // no such button
   };
   for (const auto& c : cases) {
     editorView.insertedText = c.text;
@@ -208,7 +210,7 @@ TEST_F(EntryEditorTest, TagButtonsInsertAtTheCaretOrOverTheSelection) {
   }
   editorView.insertedText = "ab";
   editorView.selStart = editorView.selEnd = 1;
-  editor.SpeedButton1Click(4);
+  editor.SpeedButton1Click(5);
   EXPECT_EQ(editorView.selStart, 6u);  // the caret ends up after the tag
   EXPECT_EQ(editorView.selEnd, 6u);
 }
