@@ -112,9 +112,10 @@ RunOutcome Typist::Emulate(std::u16string_view units) {
     const char16_t unit = units[i];
     if (unit == u'\r' || unit == u'\n') {
       i += unit == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n' ? 2 : 1;
-      const auto scan = static_cast<std::uint16_t>(typing_.ScanCodeOf(kVkReturn));
-      batch.push_back({kVkReturn, scan, 0});
-      batch.push_back({kVkReturn, scan, kKeyUp});
+      // Asked once per run: the answer does not change meanwhile.
+      if (!enterScan_) enterScan_ = typing_.ScanCodeOf(kVkReturn);
+      batch.push_back({kVkReturn, *enterScan_, 0});
+      batch.push_back({kVkReturn, *enterScan_, kKeyUp});
     } else if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
       AppendUnit(batch, unit);
       AppendUnit(batch, units[i + 1]);

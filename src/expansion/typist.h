@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,7 @@ class Typist {
   const TypingWay way_;
   StopRequest stopRequested_;
   bool inputStarted_ = false;  // keyboard input: the checks before the first event are done
+  std::optional<std::uint16_t> enterScan_;  // Enter's scan code, once asked for
   // Posted characters, and key events counted twice since the target may
   // turn a key press into a posted character.
   long long queued_ = 0;

@@ -3,13 +3,19 @@
 probe window. Prints them; asserts nothing.
 
   bench_wine.py --exe build/win/quipstream.exe --probe build/win/probe.exe
-                [--template DIR] [--chars 10000] [--picks 10]
+                [--template DIR] [--chars 10000] [--picks 10] [--tries 3]
 
 - Typing speed: an entry of --chars characters (Cyrillic and Latin, several
-  lines, no tags) picked into the probe. The program's rate is taken from
-  the probe's GetMessageTime() stamps of the first and the last WM_CHAR,
-  which Wine sets when each character is posted; the probe's own rate (how
-  long until its field held them all) is printed beside it.
+  lines, no tags) picked into a fresh probe window, once by posting (an
+  ordinary probe) and once by keyboard input (a probe of the class
+  Windows.UI.Core.CoreWindow). Beside each, the bare loop typing_loop.exe
+  (built beside the probe) delivers the same text the same way into another
+  fresh probe with nothing else around it. Rates come from the probe's
+  GetMessageTime() stamps of the first and the last event that carried the
+  text (posted WM_CHAR, or the key presses of keyboard input), which Wine
+  sets when each is posted or injected; the probe's own rate (how long
+  until it had taken them all) is printed beside them. The text that
+  arrived is checked against the entry.
 - Pick to first character: the Enter that picks an entry is pressed through
   XTEST on our own X connection, its time taken with CLOCK_MONOTONIC_RAW,
   the clock behind Wine's GetTickCount; the first character's message time
@@ -32,10 +38,14 @@ import sys
 import time
 
 from harness import (WineSession, default_template, make_template, start_to_tray, wait_for,
-                     wine_version)
+                     wine_version, z_path)
 from harness import Entry, Settings
 
 TYPING_TIMER_MS = 100  # the program's deliberate wait between the pick and the first character
+VK_RETURN, VK_PACKET = 0x0D, 0xE7
+# How each way is measured: the bare loop's mode and the probe's options.
+WAYS = (("posting", "post", []),
+        ("keyboard input", "input", ["--class=Windows.UI.Core.CoreWindow"]))
 
 
 def raw_ms():
@@ -105,6 +115,47 @@ def open_menu(session, exe):
     return menu
 
 
+def carriers(probe, mark, mode):
+    """The events that carried the text, in message-time order: the posted
+    characters, or the presses of Unicode keys and of Enter."""
+    if mode == "post":
+        return [e for e in probe.events_since(mark, "WM_CHAR") if e["lparam"] == 0]
+    return [e for e in probe.events_since(mark, "WM_KEYDOWN") if e["vk"] in (VK_PACKET, VK_RETURN)]
+
+
+def arrived(probe, mark, mode):
+    """The characters the probe's fields took: posted ones, or those its
+    TranslateMessage made of the keys (a line break's Enter gives CR)."""
+    return "".join(chr(e["code"]) for e in probe.events_since(mark, "WM_CHAR")
+                   if (e["lparam"] == 0) == (mode == "post"))
+
+
+class Delivery:
+    """One text delivered into a fresh probe window: the span of its
+    carrying events by message times, and how long the probe took."""
+
+    def __init__(self, session, text, mode, args, send):
+        probe = session.start_probe(args=args)
+        session.probe = probe
+        probe.focus_field(0)
+        mark = probe.mark()
+        started = time.monotonic()
+        send()
+        expected = text if mode == "post" else text.replace("\r\n", "\r")
+        wait_for(lambda: len(arrived(probe, mark, mode)) >= len(expected), 600,
+                 lambda: f"the probe to take {len(expected)} characters "
+                         f"({len(arrived(probe, mark, mode))} so far)", interval=0.05)
+        self.held = time.monotonic() - started
+        events = carriers(probe, mark, mode)
+        self.count = len(events)
+        self.span = events[-1]["time"] - events[0]["time"]
+        self.whole = arrived(probe, mark, mode) == expected
+        probe.close()
+
+    def rate(self):
+        return (self.count - 1) / (self.span / 1000.0) if self.span else float("inf")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--exe", required=True)
@@ -112,6 +163,7 @@ def main():
     parser.add_argument("--template", default=default_template())
     parser.add_argument("--chars", type=int, default=10_000)
     parser.add_argument("--picks", type=int, default=10)
+    parser.add_argument("--tries", type=int, default=3)
     args = parser.parse_args()
     make_template(os.path.abspath(args.template))
 
@@ -148,20 +200,37 @@ def main():
                 latencies.append(first["time"] - picked)
                 closes.append(closed - picked)
 
-            menu = open_menu(s, exe)
-            s.key("Down", "Down")
-            mark = s.probe.mark()
-            started = time.monotonic()
-            keys.press_release("Return")
-            # The probe logs each character as its loop takes it from the queue.
-            wait_for(lambda: len(s.probe.posted_text_since(mark)) >= len(text), 300,
-                     f"the probe to take the {len(text)} characters", interval=0.02)
-            held = time.monotonic() - started
-            chars = [e for e in s.probe.events_since(mark, "WM_CHAR") if e["lparam"] == 0]
+            def pick_long_entry():
+                open_menu(s, exe)
+                s.key("Down", "Down")
+                keys.press_release("Return")
+
+            text_file = os.path.join(s.root, "text.txt")
+            with open(text_file, "w", encoding="utf-8", newline="") as f:
+                f.write(text)
+            loop_exe = os.path.join(os.path.dirname(os.path.abspath(args.probe)),
+                                    "typing_loop.exe")
+
+            def run_loop(mode):
+                loop = s.wine([loop_exe, mode, z_path(text_file)], label="typing_loop")
+                if loop.wait(timeout=300) != 0:
+                    raise RuntimeError(f"typing_loop {mode} ended with {loop.returncode}")
+
+            # Taken in turns, so that a busy moment of the machine falls on
+            # one try, not on one side; the fastest try of each counts.
+            tries = {(way, who): [] for way, _, _ in WAYS for who in ("program", "loop")}
+            for _ in range(args.tries):
+                for way, mode, probe_args in WAYS:
+                    tries[way, "program"].append(
+                        Delivery(s, text, mode, probe_args, pick_long_entry))
+                    tries[way, "loop"].append(
+                        Delivery(s, text, mode, probe_args, lambda: run_loop(mode)))
+            typing = [(way, max(tries[way, "program"], key=Delivery.rate),
+                       max(tries[way, "loop"], key=Delivery.rate), tries[way, "program"]
+                       + tries[way, "loop"]) for way, _, _ in WAYS]
         finally:
             keys.close()
 
-    typed = "".join(chr(e["code"]) for e in chars)
     print(f"{wine_version()} under Xvfb, {os.cpu_count()} cores; "
           f"{args.picks} picks, {len(text)} characters")
     print(f"key from X to the probe's queue:   {spread(deliveries)}")
@@ -169,14 +238,20 @@ def main():
     print(f"pick (Enter) to first character:   {spread(latencies)}")
     added = [latency - TYPING_TIMER_MS for latency in latencies]
     print(f"  beyond the 100 ms typing timer:  {spread(added)}  (goal: under 10 ms)")
-    if typed != text:
-        print(f"!! the probe got {len(typed)} characters, not the {len(text)} of the entry")
-    span = chars[-1]["time"] - chars[0]["time"]
-    rate = (len(chars) - 1) / (span / 1000.0) if span else float("inf")
-    print(f"typing {len(chars)} characters:      posted in {span} ms = {rate:,.0f} characters/s "
-          f"({1000.0 * span / max(len(chars) - 1, 1):.0f} µs each), by message times")
-    print(f"  until the probe had taken them:   {held:.2f} s = "
-          f"{len(chars) / held:,.0f} characters/s (the probe's EDIT is the slower side)")
+    print(f"typing {len(text)} characters, by message times, the fastest of {args.tries} tries "
+          "(a line break is one Enter press by keyboard input):")
+    print(f"  {'':16}{'program':>34}{'bare loop':>34}{'program/loop':>14}")
+    for way, program, loop, _ in typing:
+        def figure(d):
+            return f"{d.rate():,.0f} chars/s ({d.count} in {d.span} ms)"
+        print(f"  {way:16}{figure(program):>34}{figure(loop):>34}"
+              f"{program.rate() / loop.rate():>14.2f}")
+    for way, program, loop, every in typing:
+        print(f"  until the probe had taken them, {way}: program {program.held:.1f} s, "
+              f"bare loop {loop.held:.1f} s (the probe's EDIT is the slower side)")
+        broken = sum(1 for d in every if not d.whole)
+        if broken:
+            print(f"!! by {way}, {broken} of {len(every)} texts did not arrive whole")
     return 0
 
 

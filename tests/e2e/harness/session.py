@@ -173,14 +173,16 @@ class WineSession(XDesktop, WineTray, XClipboard, Artifacts):
         """Starts the program under test from the app folder."""
         return self.wine([self.exe, *args], label="exe", cwd=self.app_dir)
 
-    def start_probe(self, timeout=30):
-        """Starts a probe window and waits until it is shown."""
+    def start_probe(self, timeout=30, args=None):
+        """Starts a probe window (with these options, or the session's) and
+        waits until it is shown."""
         if not self.probe_exe:
             raise RuntimeError("no probe: set QS_PROBE to the probe's exe")
         count = sum(1 for _, label in self._processes if label == "probe")
         log = os.path.join(self.logs, f"probe{count}.log")
         result = os.path.join(self.logs, f"probe{count}.json")
-        process = self.wine([self.probe_exe, z_path(log), z_path(result), *self.probe_args],
+        options = self.probe_args if args is None else args
+        process = self.wine([self.probe_exe, z_path(log), z_path(result), *options],
                             label="probe")
         return Probe(self, process, log, result).wait_ready(timeout)
 

@@ -19,3 +19,8 @@ target_link_libraries(qs_probe PRIVATE user32 shell32)
 # traytip: prints the tray icons' tooltip texts, for tests of the tray hint.
 qs_e2e_tool(qs_traytip traytip ${CMAKE_CURRENT_LIST_DIR}/traytip.cpp)
 target_link_libraries(qs_traytip PRIVATE user32)
+
+# typing_loop: the typing benchmark's bare loop, which delivers a text the
+# way quipstream.exe does with nothing else around it.
+qs_e2e_tool(qs_typing_loop typing_loop ${CMAKE_CURRENT_LIST_DIR}/typing_loop.cpp WIN32)
+target_link_libraries(qs_typing_loop PRIVATE user32 shell32)

@@ -1,0 +1,111 @@
+// typing_loop: the benchmark's bare loop. It delivers a text to the focus
+// window of the foreground window the way quipstream.exe does, with nothing
+// else around it: no message handling, no stop checks, no tags.
+//
+//   typing_loop.exe post|input TEXTFILE
+//
+// TEXTFILE is UTF-8. post: one PostMessageW(WM_CHAR) per UTF-16 unit, CR
+// and LF included, each post repeated until the queue takes it. input:
+// SendInput calls of at most 128 events ending between characters, each
+// unit a Unicode key's press and release, each line break (CR LF, CR, LF)
+// one press of Enter with its scan code. Ends with 0 once all is sent.
+// It waits a second before the loop, so that Wine's start of the process
+// is over and does not compete with the loop for the processor.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBatchEvents = 128;
+
+std::wstring ReadUtf8File(const wchar_t* path) {
+  FILE* file = _wfopen(path, L"rb");
+  if (!file) return {};
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    bytes.append(buffer, n);
+  }
+  std::fclose(file);
+  if (bytes.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                       nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+  return text;
+}
+
+HWND FocusOfForeground() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+int Post(const std::wstring& text) {
+  HWND focus = FocusOfForeground();
+  if (!focus) return 3;
+  for (const wchar_t unit : text) {
+    while (!PostMessageW(focus, WM_CHAR, unit, 0)) {
+      if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA) return 4;
+    }
+  }
+  return 0;
+}
+
+INPUT Key(WORD vk, WORD scan, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = scan;
+  input.ki.dwFlags = flags;
+  return input;
+}
+
+int SendAsInput(const std::wstring& text) {
+  const WORD enterScan = static_cast<WORD>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC));
+  std::vector<INPUT> batch;
+  const auto flush = [&batch] {
+    std::size_t sent = 0;
+    while (sent < batch.size()) {
+      sent += SendInput(static_cast<UINT>(batch.size() - sent), batch.data() + sent, sizeof(INPUT));
+    }
+    batch.clear();
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const wchar_t unit = text[i];
+    if (unit == L'\r' || unit == L'\n') {
+      i += unit == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n' ? 2 : 1;
+      batch.push_back(Key(VK_RETURN, enterScan, 0));
+      batch.push_back(Key(VK_RETURN, enterScan, KEYEVENTF_KEYUP));
+    } else {
+      batch.push_back(Key(0, unit, KEYEVENTF_UNICODE));
+      batch.push_back(Key(0, unit, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
+      ++i;
+    }
+    if (batch.size() + 4 > kBatchEvents) flush();
+  }
+  flush();
+  return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv || argc != 3) return 2;
+  const std::wstring mode = argv[1];
+  const std::wstring text = ReadUtf8File(argv[2]);
+  LocalFree(argv);
+  if (text.empty()) return 2;
+  Sleep(1000);
+  if (mode == L"post") return Post(text);
+  if (mode == L"input") return SendAsInput(text);
+  return 2;
+}
