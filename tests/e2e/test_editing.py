@@ -177,12 +177,14 @@ def save_picture(session, name, picture):
 
 
 def steady_picture(session, window, what):
-    """A picture of the X window once two in a row are the same."""
+    """A picture of the X window once it shows what it showed before: a
+    blinking caret makes two pictures in a row differ for as long as a
+    picture takes half its period."""
     pictures = []
 
     def steady():
         pictures.append(session.picture_of([window]))
-        return len(pictures) > 1 and pictures[-1] == pictures[-2]
+        return pictures[-1] in pictures[:-1]
     wait_for(steady, 5, f"{what} to be drawn", interval=0.3)
     return pictures[-1]
 

@@ -354,16 +354,15 @@ void SettingsWindowView::EndUpdate() {
                  RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-// `options` may be the model's own, which the change notices of the
-// controls would write to while they are being filled in: work on a copy,
-// and let EditedOptions ignore those notices.
+// The controls report their changes while they are being filled in; those
+// notices are not the user's, and EditedOptions ignores them, or they would
+// write half-shown options into the model.
 void SettingsWindowView::ShowOptions(const ShownOptions& options) {
-  const ShownOptions shown = options;
   showingOptions_ = true;
-  ::SendMessageW(Item(kHK0), HKM_SETHOTKEY, HotkeyFieldFromShortcut(shown.hotkey), 0);
-  Check(Item(kCheckBox1), shown.autostart);
-  Check(Item(kCheckBox2), shown.monitorClipboard);
-  ::SetWindowTextW(Item(kEmulateField), Utf8ToWide(shown.emulateIn).c_str());
+  ::SendMessageW(Item(kHK0), HKM_SETHOTKEY, HotkeyFieldFromShortcut(options.hotkey), 0);
+  Check(Item(kCheckBox1), options.autostart);
+  Check(Item(kCheckBox2), options.monitorClipboard);
+  ::SetWindowTextW(Item(kEmulateField), Utf8ToWide(options.emulateIn).c_str());
   showingOptions_ = false;
 }
 
