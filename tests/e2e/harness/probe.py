@@ -39,9 +39,11 @@ class Probe:
         return self
 
     def _lines(self):
+        """The whole lines of the log: one the probe is still writing is
+        left for the next read."""
         try:
             with open(self.log_path, encoding="utf-8", errors="replace") as f:
-                return f.read().splitlines()
+                return f.read().split("\n")[:-1]
         except FileNotFoundError:
             return []
 
