@@ -71,8 +71,11 @@ void EntryEditor::btn1Click() {
     }
     model_.AppendEntry(std::move(m), std::move(x), std::move(group));
   } else if (mode_ == EditorMode::Edit) {
-    // Replacing an entry may give it another entry's menu text.
-    model_.ReplaceEntry(editedRow_, std::move(m), std::move(x), std::move(group));
+    // Replacing an entry may give it another entry's menu text. The editor
+    // has no field for the abbreviation, so the entry keeps its own.
+    std::string abbreviation = model_.Row(editedRow_).abbreviation;
+    model_.ReplaceEntry(editedRow_, std::move(m), std::move(x), std::move(group),
+                        std::move(abbreviation));
   }
   EmptyFields();
   mode_ = EditorMode::None;

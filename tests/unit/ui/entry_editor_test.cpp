@@ -163,6 +163,16 @@ TEST_F(EntryEditorTest, EditingAnEntryWhoseGroupIsGoneMovesItToTheBuiltInGroup) 
   EXPECT_EQ(listView.rows[0].group, "Без группы");
 }
 
+TEST_F(EntryEditorTest, EditingKeepsTheEntrysAbbreviation) {
+  model.AppendEntry("A", "a", std::string(NoGroupName()), "aa");
+  editorView.whileOpen = [&] {
+    editorView.insertedText = "b";
+    editor.btn1Click();
+  };
+  editor.OpenToEdit(0);
+  EXPECT_EQ(model.Row(0), (TextEntry{"A", "b", std::string(NoGroupName()), "aa"}));
+}
+
 TEST_F(EntryEditorTest, CancelEmptiesTheFieldsAndWritesNothing) {
   model.AppendEntry("A", "a", std::string(NoGroupName()));
   using Cancel = std::function<void()>;

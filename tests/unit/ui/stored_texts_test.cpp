@@ -104,7 +104,7 @@ TEST_F(StoredTextsTest, AWindows1251FileIsWrittenByteForByteAfterTheWindows) {
   written.AppendEntry(Utf8ToCp1251("[Почта"), Utf8ToCp1251("[TAB]a[ ] [U+0041]] [[ДД.ММ.ГГГГ]"),
                       Utf8ToCp1251("Работа [x]"));
   written.AppendEntry(Utf8ToCp1251("№ 5 — «€»"), Utf8ToCp1251("line\r\n\r\nnext [U+00A0]"),
-                      Utf8ToCp1251("[U+0041] «Дом»"));
+                      Utf8ToCp1251("[U+0041] «Дом»"), Utf8ToCp1251("№5"));
   written.options().hotkey = 0xC04B;
   written.options().monitorClipboard = true;
   const std::string file = WriteSettingsXml(written);
