@@ -95,6 +95,17 @@ class XDesktop:
         wait_for(lambda: not any(self.is_window_visible(w) for w in windows), timeout,
                  "the popup menus to close")
 
+    def steady_picture_of(self, windows, what, timeout=5):
+        """picture_of the windows once two pictures in a row are the same:
+        drawn, and no longer changing. what names the awaited state."""
+        pictures = []
+
+        def steady():
+            pictures.append(self.picture_of(windows))
+            return len(pictures) > 1 and pictures[-1] == pictures[-2]
+        wait_for(steady, timeout, what, interval=0.3)
+        return pictures[-1]
+
     def picture_of(self, windows, margin=8):
         """PNG bytes of the screen cropped to the bounding box of the windows."""
         boxes = [g for g in map(self.window_geometry, windows) if g]

@@ -1,5 +1,7 @@
 """The command line of a test script: `script --list` prints its tests,
-`script NAME...` runs them, each within a time budget."""
+`script NAME...` runs them, each within a time budget. A test that raises
+TestSkipped has checked what it could and says why it stops there; the
+script then exits with SKIP_EXIT, which ctest reports as skipped."""
 
 import os
 import signal
@@ -10,6 +12,14 @@ import traceback
 
 class TestBudgetExceeded(BaseException):
     pass
+
+
+class TestSkipped(Exception):
+    """A check the exe under test cannot pass yet, found out by trying; the
+    message says what is missing."""
+
+
+SKIP_EXIT = 77  # ctest's SKIP_RETURN_CODE for the e2e tests
 
 
 def _raise_budget(signum, frame):
@@ -33,7 +43,7 @@ def run_tests(namespace, argv=None, budget=100):
         return 2
     signal.signal(signal.SIGALRM, _raise_budget)
     signal.signal(signal.SIGTERM, _raise_budget)
-    failures = 0
+    failures = skips = 0
     for name in argv or list(tests):
         os.environ["QS_E2E_TEST"] = name
         started = time.monotonic()
@@ -41,6 +51,10 @@ def run_tests(namespace, argv=None, budget=100):
         try:
             tests[name]()
             outcome = "PASS"
+        except TestSkipped as reason:
+            print(f"skipped: {reason}", flush=True)
+            outcome = "SKIP"
+            skips += 1
         except (Exception, TestBudgetExceeded):
             traceback.print_exc()
             outcome = "FAIL"
@@ -48,4 +62,6 @@ def run_tests(namespace, argv=None, budget=100):
         finally:
             signal.alarm(0)
         print(f"{outcome} {name} ({time.monotonic() - started:.1f} s)", flush=True)
-    return 1 if failures else 0
+    if failures:
+        return 1
+    return SKIP_EXIT if skips else 0

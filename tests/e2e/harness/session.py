@@ -37,6 +37,7 @@ from .commands import end_process, run
 from .desktop import XDesktop
 from .prefix import base_env, default_template, is_template, z_path
 from .probe import Probe
+from .runner import TestSkipped
 from .tray import WineTray
 from .xevents import XEventLog
 from .xvfb import start_xvfb
@@ -87,7 +88,8 @@ class WineSession(XDesktop, WineTray, XClipboard, Artifacts):
         return self
 
     def __exit__(self, kind, value, tb):
-        self._stop(failed=kind is not None)
+        # A skipped check is no failure: nothing to keep beyond the test's pictures.
+        self._stop(failed=kind is not None and not issubclass(kind, TestSkipped))
         return False
 
     def _start(self):
