@@ -95,14 +95,16 @@ class XDesktop:
         wait_for(lambda: not any(self.is_window_visible(w) for w in windows), timeout,
                  "the popup menus to close")
 
-    def steady_picture_of(self, windows, what, timeout=5):
-        """picture_of the windows once two pictures in a row are the same:
-        drawn, and no longer changing. what names the awaited state."""
+    def steady_picture_of(self, windows, what, timeout=10):
+        """picture_of the windows once they are drawn and no longer change
+        but for a blinking caret: a picture the same as one of the two before
+        it. (Two in a row may never match while a caret blinks and the
+        machine is slow to take each picture.) what names the awaited state."""
         pictures = []
 
         def steady():
             pictures.append(self.picture_of(windows))
-            return len(pictures) > 1 and pictures[-1] == pictures[-2]
+            return pictures[-1] in pictures[-3:-1]
         wait_for(steady, timeout, what, interval=0.3)
         return pictures[-1]
 
