@@ -1,5 +1,6 @@
 #include "activation/clipboard_history.h"
 
+#include "expansion/stored_text.h"
 #include "model/trim.h"
 
 namespace qs {
@@ -13,7 +14,9 @@ bool ClipboardHistory::ReadIfChanged(ClipboardPort& clipboard) {
   readHasText_ = read.status == ClipboardText::Status::Ok;
   // Password managers mark what they copy; such texts never enter the history.
   readIsPrivate_ = readHasText_ && clipboard.IsPrivate();
-  readText_ = readHasText_ ? Trim(read.text) : std::string();
+  // Kept in stored form, so that picking the item types every character
+  // that was copied.
+  readText_ = readHasText_ ? Trim(StoredFromUtf8(read.text)) : std::string();
   settled_ = false;
   return true;
 }
@@ -32,7 +35,7 @@ HistoryTick ClipboardHistory::Tick(ClipboardPort& clipboard, EntryModel& model,
     snippetMenu.AddClipboardSubmenu();
     return {.hadText = true, .menuChanged = true};
   }
-  std::string caption = readText_.substr(0, kHistoryCaptionLength);
+  std::string caption = CutStoredText(readText_, kHistoryCaptionLength);
   snippetMenu.AddHistoryItem(caption, static_cast<int>(model.RowCount()));
   model.AppendHistoryRow(std::move(caption), readText_);
   lastText_ = readText_;

@@ -12,7 +12,8 @@
 
 namespace qs {
 
-// History items show at most this many characters of their text.
+// History items show at most this many characters of their text, counted
+// as shown: a character stored as a tag counts as one.
 inline constexpr std::size_t kHistoryCaptionLength = 30;
 
 // What one tick of the clipboard poll did.
@@ -38,14 +39,14 @@ class ClipboardHistory {
  private:
   bool ReadIfChanged(ClipboardPort& clipboard);
 
-  std::string lastText_;  // LastClipboardText, trimmed
+  std::string lastText_;  // LastClipboardText, trimmed, in stored form
 
   // What the clipboard held at the last read. A large text is read again
   // only when the clipboard's sequence number moves.
   std::optional<std::uint32_t> readSequence_;
   bool readHasText_ = false;
   bool readIsPrivate_ = false;
-  std::string readText_;  // trimmed
+  std::string readText_;  // trimmed, in stored form
   bool settled_ = false;  // readText_ has been compared with lastText_ and nothing is due
 };
 

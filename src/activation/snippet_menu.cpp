@@ -5,14 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "model/cp1251.h"
+#include "expansion/stored_text.h"
 
 namespace qs {
 
 namespace {
 
 MenuItem EntryItem(const EntryModel& model, std::size_t row) {
-  return MenuItem{model.Row(row).shorttext, static_cast<int>(row), MenuPicture::None, {}};
+  return MenuItem{ShownFromStored(model.Row(row).shorttext), static_cast<int>(row),
+                  MenuPicture::None, {}};
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ MenuItem BuildSnippetMenu(const EntryModel& model) {
   }
 
   for (std::size_t j = 1; j < model.GroupCount(); ++j) {
-    MenuItem groupItem{model.Group(j), std::nullopt, MenuPicture::Folder, {}};
+    MenuItem groupItem{ShownFromStored(model.Group(j)), std::nullopt, MenuPicture::Folder, {}};
     if (auto it = rowsByGroup.find(model.Group(j)); it != rowsByGroup.end()) {
       groupItem.children.reserve(it->second.size());
       for (const std::size_t row : it->second) groupItem.children.push_back(EntryItem(model, row));
@@ -62,14 +63,14 @@ void SnippetMenu::Replace(MenuItem tree) {
 
 void SnippetMenu::AddClipboardSubmenu() {
   tree_.children.push_back(
-      MenuItem{std::string("Буфер обмена"_cp1251), std::nullopt, MenuPicture::Clipboard, {}});
+      MenuItem{std::string("Буфер обмена"), std::nullopt, MenuPicture::Clipboard, {}});
   clipboardIndex_ = tree_.children.size() - 1;
   ++generation_;
 }
 
-void SnippetMenu::AddHistoryItem(std::string caption, int tag) {
+void SnippetMenu::AddHistoryItem(std::string_view storedCaption, int tag) {
   tree_.children.at(clipboardIndex_.value())
-      .children.push_back(MenuItem{std::move(caption), tag, MenuPicture::None, {}});
+      .children.push_back(MenuItem{ShownFromStored(storedCaption), tag, MenuPicture::None, {}});
   ++generation_;
 }
 

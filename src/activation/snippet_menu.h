@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/entry_model.h"
 #include "platform/popup_menu.h"
@@ -13,7 +14,8 @@ namespace qs {
 // Button1Click: the entries of "Без группы" at the top level in row order,
 // then one folder item per user group (line order) holding that group's
 // entries in row order. Entries of unknown groups and history rows get no
-// item. Items carry their row index as tag.
+// item. Items carry their row index as tag; captions are the menu texts and
+// group names in their shown form.
 MenuItem BuildSnippetMenu(const EntryModel& model);
 
 // Number of top-level items the menu built from the model has before any
@@ -37,8 +39,9 @@ class SnippetMenu {
   void Clear();
   // Appends the submenu "Буфер обмена" at the end of the top level.
   void AddClipboardSubmenu();
-  // Appends a history item to the clipboard submenu, which must exist.
-  void AddHistoryItem(std::string caption, int tag);
+  // Appends a history item to the clipboard submenu, which must exist; its
+  // caption is shown from the stored (cut) text.
+  void AddHistoryItem(std::string_view storedCaption, int tag);
   // The number of history items, 0 when there is no clipboard submenu.
   std::size_t HistoryItemCount() const;
 

@@ -70,11 +70,14 @@ std::string Format(std::string_view format, const LocalDateTime& now, std::strin
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The clipboard is read when the tag is reached; when it cannot be opened
-// nothing is typed.
+// nothing is typed. The tags read Windows-1251 with '?' for every other
+// character, not the stored form: the digits of a tag such as [U+1F600]
+// must never count as a number on the clipboard.
 RunOutcome TypeFromClipboard(Typist& typist, WindowHandle focus, ClipboardPort& clipboard,
                              std::string (*textFor)(const ClipboardText&)) {
-  const ClipboardText content = clipboard.ReadText();
+  ClipboardText content = clipboard.ReadText();
   if (content.status == ClipboardText::Status::Unavailable) return RunOutcome::ClipboardUnavailable;
+  content.text = Utf8ToCp1251(content.text);
   return typist.TypeText(focus, textFor(content));
 }
 

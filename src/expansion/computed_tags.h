@@ -23,7 +23,7 @@ std::string_view FirstDigitRun(std::string_view text);
 std::string ExtractFirstNumber(std::string_view text);
 
 // What "Ч. из буфера" and "Ч. из буфера текстом" type for a clipboard that
-// could be read (status Ok or NoText).
+// could be read (status Ok or NoText), its text in Windows-1251.
 std::string ClipboardNumberText(const ClipboardText& clipboard);
 std::string ClipboardNumberInWordsText(const ClipboardText& clipboard);
 // What "Сумма из буфера прописью" types: the first amount in words, or

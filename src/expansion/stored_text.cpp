@@ -1,7 +1,5 @@
 #include "expansion/stored_text.h"
 
-#include <vector>
-
 #include "expansion/tag_scanner.h"
 #include "model/cp1251.h"
 
@@ -21,18 +19,6 @@ int HexDigit(char c) {
 bool HasCp1251Byte(char32_t character) { return cp1251_detail::ByteOf(character) >= 0; }
 
 bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
-
-// The code points of a UTF-8 text; malformed sequences, encoded surrogates
-// and values beyond U+10FFFF become U+FFFD.
-std::vector<char32_t> CodePoints(std::string_view utf8) {
-  std::vector<char32_t> out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t c = cp1251_detail::NextCodePoint(utf8, i);
-    out.push_back(IsScalarValue(c) ? c : kReplacement);
-  }
-  return out;
-}
 
 // The shown character of a tag segment, when it is shown as one.
 std::optional<char32_t> ShownCharacter(const Segment& segment) {
@@ -67,33 +53,46 @@ std::string UnicodeTag(char32_t character) {
 
 // A tag name runs to the first "]" after its "[", so a "[" with no "]"
 // before a character stored as a tag would take that tag into its name.
-// Walking from the end, such a "[" is stored as a tag too; that tag brings
-// its own "]", so every "[" before it up to the previous "]" goes the same
-// way.
+// Such a "[" is stored as a tag too; that tag brings its own "]", so every
+// "[" before it up to the previous "]" goes the same way. Whether a "[" is
+// such a one is known only at the next "]" or character stored as a tag:
+// until then the text from the first undecided "[" waits in `undecided`,
+// so every byte is copied at most twice.
 std::string StoredFromUtf8(std::string_view utf8) {
-  const std::vector<char32_t> text = CodePoints(utf8);
-  std::vector<bool> escape(text.size(), false);
-  bool tagAhead = false;
-  for (std::size_t i = text.size(); i-- > 0;) {
-    const char32_t c = text[i];
-    if (c == ']') {
-      tagAhead = false;
-    } else if (!HasCp1251Byte(c)) {
-      tagAhead = true;
-    } else if (c == '[' && tagAhead) {
-      escape[i] = true;
-    }
-  }
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int byte = cp1251_detail::ByteOf(text[i]);
-    if (byte < 0 || escape[i]) {
-      out += UnicodeTag(text[i]);
+  std::string undecided;
+  const auto settle = [&](bool escape) {
+    if (!escape) {
+      out += undecided;
+    } else {
+      for (const char c : undecided) {
+        if (c == '[') {
+          out += UnicodeTag(U'[');
+        } else {
+          out.push_back(c);
+        }
+      }
+    }
+    undecided.clear();
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = cp1251_detail::NextCodePoint(utf8, i);
+    if (!IsScalarValue(c)) c = kReplacement;  // an encoded surrogate, or beyond U+10FFFF
+    const int byte = cp1251_detail::ByteOf(c);
+    if (byte < 0) {
+      settle(true);
+      out += UnicodeTag(c);
+    } else if (c == ']') {
+      settle(false);
+      out.push_back(']');
+    } else if (c == '[' || !undecided.empty()) {
+      undecided.push_back(static_cast<char>(byte));
     } else {
       out.push_back(static_cast<char>(byte));
     }
   }
+  settle(false);
   return out;
 }
 

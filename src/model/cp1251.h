@@ -37,14 +37,24 @@ inline constexpr char32_t kHighHalf[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
 };
 
+// The highest code point with a byte: U+2122, the trade mark sign.
+inline constexpr char32_t kHighestMapped = 0x2122;
+
+// The byte of every code point from 0x80 to kHighestMapped, 0 for none, so
+// that a text of many characters outside the Cyrillic block is converted in
+// one look per character rather than a search of kHighHalf.
+inline constexpr auto kByteOfCodePoint = [] {
+  std::array<unsigned char, kHighestMapped + 1> table{};
+  for (int i = 0; i < 128; ++i) table[kHighHalf[i]] = static_cast<unsigned char>(0x80 + i);
+  return table;
+}();
+
 // Returns the Windows-1251 byte for a code point, or -1 when it has none.
 constexpr int ByteOf(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
-  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(cp - 0x0410 + 0xC0);
-  for (int i = 0; i < 128; ++i) {
-    if (kHighHalf[i] == cp) return 0x80 + i;
-  }
-  return -1;
+  if (cp > kHighestMapped) return -1;
+  const unsigned char byte = kByteOfCodePoint[cp];
+  return byte != 0 ? byte : -1;
 }
 
 // Decodes one UTF-8 sequence at s[i]; advances i. Malformed input yields

@@ -9,7 +9,7 @@ namespace qs {
 struct ClipboardText {
   enum class Status { Ok, NoText, Unavailable };  // Unavailable: held open by another program
   Status status = Status::NoText;
-  std::string text;  // Windows-1251; characters outside it become '?'
+  std::string text;  // UTF-8, every character as copied
 };
 
 class ClipboardPort {

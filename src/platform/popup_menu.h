@@ -12,7 +12,7 @@ namespace qs {
 enum class MenuPicture { None, Folder, Clipboard };
 
 struct MenuItem {
-  std::string caption;      // Windows-1251, passed to the menu as it stands
+  std::string caption;      // UTF-8, passed to the menu as it stands
   std::optional<int> tag;   // row index; none for group and clipboard items
   MenuPicture picture = MenuPicture::None;
   std::vector<MenuItem> children;  // a submenu when not empty

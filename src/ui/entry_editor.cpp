@@ -1,9 +1,9 @@
 #include "ui/entry_editor.h"
 
+#include "expansion/stored_text.h"
 #include "model/cp1251.h"
 #include "model/trim.h"
 #include "platform/key_codes.h"
-#include "ui/cp1251_check.h"
 #include "ui/preselect_group.h"
 #include "ui/tag_buttons.h"
 #include "ui/word_cut.h"
@@ -34,8 +34,8 @@ void EntryEditor::OpenToAdd() {
 void EntryEditor::OpenToEdit(std::size_t row) {
   SetCaptions("Редактирование записи"_cp1251);
   const TextEntry& entry = model_.Row(row);
-  view_.SetMenuText(Cp1251ToUtf8(TrimView(entry.shorttext)));
-  view_.SetInsertedText(Cp1251ToUtf8(TrimView(entry.longtext)));
+  view_.SetMenuText(ShownFromStored(TrimView(entry.shorttext)));
+  view_.SetInsertedText(ShownFromStored(TrimView(entry.longtext)));
   editedRow_ = row;
   mode_ = EditorMode::Edit;
   view_.ShowModal();
@@ -43,22 +43,16 @@ void EntryEditor::OpenToEdit(std::size_t row) {
 
 void EntryEditor::FormShow() {
   view_.ClearGroupItems();
-  for (const auto& group : model_.Groups()) view_.AddGroupItem(Cp1251ToUtf8(group));
+  for (const auto& group : model_.Groups()) view_.AddGroupItem(ShownFromStored(group));
   PreselectGroup(view_, model_, settingsList_);
   view_.FocusMenuText();
 }
 
-// Refusals leave the dialog open with the fields as they are. A text that
-// cannot be kept in Windows-1251 is refused before the other checks, since
-// its '?' replacements would pass them.
+// Refusals leave the dialog open with the fields as they are. The checks
+// work on the stored form, as Settings.xml holds it.
 void EntryEditor::btn1Click() {
-  const auto menuText = AcceptTypedText(view_.MenuText(), dialogs_);
-  if (!menuText) return;
-  const auto insertedText = AcceptTypedText(view_.InsertedText(), dialogs_);
-  if (!insertedText) return;
-
-  std::string m = Trim(*menuText);
-  std::string x = Trim(*insertedText);
+  std::string m = Trim(StoredFromUtf8(view_.MenuText()));
+  std::string x = Trim(StoredFromUtf8(view_.InsertedText()));
   if (m.empty()) {
     dialogs_.ShowMessage("Не заполнен текст меню!"_cp1251);
     return;
@@ -67,8 +61,7 @@ void EntryEditor::btn1Click() {
     dialogs_.ShowMessage("Не заполнен вставляемый текст!"_cp1251);
     return;
   }
-  // The box's items came from the model, so they convert back losslessly.
-  std::string group = Utf8ToCp1251(SelectedGroupItem(view_));
+  std::string group = SelectedGroupName(view_, model_.Groups());
   if (mode_ == EditorMode::Add) {
     for (const auto& row : model_.Rows()) {
       if (row.shorttext == m) {
@@ -78,8 +71,11 @@ void EntryEditor::btn1Click() {
     }
     model_.AppendEntry(std::move(m), std::move(x), std::move(group));
   } else if (mode_ == EditorMode::Edit) {
-    // Replacing an entry may give it another entry's menu text.
-    model_.ReplaceEntry(editedRow_, std::move(m), std::move(x), std::move(group));
+    // Replacing an entry may give it another entry's menu text. The editor
+    // has no field for the abbreviation, so the entry keeps its own.
+    std::string abbreviation = model_.Row(editedRow_).abbreviation;
+    model_.ReplaceEntry(editedRow_, std::move(m), std::move(x), std::move(group),
+                        std::move(abbreviation));
   }
   EmptyFields();
   mode_ = EditorMode::None;

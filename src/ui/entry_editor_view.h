@@ -1,6 +1,6 @@
 // What the entry editor's logic needs from its Win32 dialog (TNewOp). Every
-// text crosses this interface as UTF-8, so that characters without a
-// Windows-1251 byte reach the logic intact and can be refused there.
+// text crosses this interface as UTF-8, as the user sees it; the logic
+// stores it (StoredFromUtf8) and shows stored texts (ShownFromStored).
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -28,5 +29,10 @@ bool SelectGroupItem(GroupBox& box, std::string_view utf8);
 
 // The selected item's text; empty when nothing is selected.
 std::string SelectedGroupItem(const GroupBox& box);
+
+// The stored name (Windows-1251) of the group whose item is selected, taken
+// from `groups`, the group list the box was filled from; the stored form of
+// the item's text when no group shows as it.
+std::string SelectedGroupName(const GroupBox& box, const std::vector<std::string>& groups);
 
 }  // namespace qs

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "expansion/stored_text.h"
 #include "model/cp1251.h"
 #include "model/trim.h"
 #include "platform/key_codes.h"
-#include "ui/cp1251_check.h"
 #include "ui/preselect_group.h"
 
 namespace qs {
@@ -27,7 +27,7 @@ void GroupManager::FillGrid() {
   view_.ClearCells();
   view_.SetRowCount(std::max<std::size_t>(model_.GroupCount(), 2) - 1);
   for (std::size_t b = 1; b < model_.GroupCount(); ++b) {
-    view_.SetCell(b - 1, Cp1251ToUtf8(model_.Group(b)));
+    view_.SetCell(b - 1, ShownFromStored(model_.Group(b)));
   }
 }
 
@@ -37,7 +37,7 @@ void GroupManager::FormShow() { FillGrid(); }
 
 void GroupManager::Refill() {
   editorGroups_.ClearGroupItems();
-  for (const auto& group : model_.Groups()) editorGroups_.AddGroupItem(Cp1251ToUtf8(group));
+  for (const auto& group : model_.Groups()) editorGroups_.AddGroupItem(ShownFromStored(group));
   FillGrid();
 }
 
@@ -46,22 +46,21 @@ std::string GroupManager::SelectedGroup() const {
   return line < model_.GroupCount() ? model_.Group(line) : std::string();
 }
 
-// The name is kept as typed, untrimmed, and compared exactly with the listed
-// groups only: "Без группы" is not listed, so a user group of that name is
-// accepted.
+// The name is kept as typed, untrimmed, in its stored form, and compared
+// exactly with the listed groups only: "Без группы" is not listed, so a user
+// group of that name is accepted.
 std::optional<std::string> GroupManager::AskName(std::string_view caption,
                                                  std::string_view initial) {
   const auto typed =
-      inputBox_.AskText(Cp1251ToUtf8(caption), "Название группы", Cp1251ToUtf8(initial));
+      inputBox_.AskText(Cp1251ToUtf8(caption), "Название группы", ShownFromStored(initial));
   if (!typed) return std::nullopt;
-  auto name = AcceptTypedText(*typed, dialogs_);
-  if (!name) return std::nullopt;
-  if (TrimView(*name).empty()) {
+  std::string name = StoredFromUtf8(*typed);
+  if (TrimView(name).empty()) {
     dialogs_.ShowMessage("Не введено название группы!"_cp1251);
     return std::nullopt;
   }
   const auto& groups = model_.Groups();
-  if (std::find(groups.begin() + 1, groups.end(), *name) != groups.end()) {
+  if (std::find(groups.begin() + 1, groups.end(), name) != groups.end()) {
     dialogs_.ShowMessage("Такая группа уже существует!"_cp1251);
     return std::nullopt;
   }
@@ -73,7 +72,7 @@ void GroupManager::Add_type_buttonClick() {
   if (!name) return;
   model_.AppendGroup(*name);
   Refill();
-  SelectGroupItem(editorGroups_, Cp1251ToUtf8(*name));
+  SelectGroupItem(editorGroups_, ShownFromStored(*name));
 }
 
 // Confirming the unchanged name is refused as a duplicate: the selected row
@@ -88,7 +87,7 @@ void GroupManager::Edit_type_buttonClick() {
   Refill();
   if (!boxSelection) return;
   SelectGroupItem(editorGroups_,
-                  wasSelected == Cp1251ToUtf8(old) ? Cp1251ToUtf8(*name) : wasSelected);
+                  wasSelected == ShownFromStored(old) ? ShownFromStored(*name) : wasSelected);
 }
 
 void GroupManager::Delete_type_buttonClick() {

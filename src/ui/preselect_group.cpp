@@ -1,6 +1,6 @@
 #include "ui/preselect_group.h"
 
-#include "model/cp1251.h"
+#include "expansion/stored_text.h"
 #include "model/trim.h"
 
 namespace qs {
@@ -9,11 +9,11 @@ namespace qs {
 // an entry whose group is gone starts on "Без группы". The match is exact:
 // a group that differs only in letter case is another group.
 void PreselectGroup(GroupBox& box, const EntryModel& model, const ListSelection& settingsList) {
-  SelectGroupItem(box, Cp1251ToUtf8(model.Group(0)));
+  SelectGroupItem(box, ShownFromStored(model.Group(0)));
   const auto row = settingsList.SelectedRow();
   if (!row || *row >= model.RowCount()) return;
   const auto& group = model.Row(*row).group;
-  if (group) SelectGroupItem(box, Cp1251ToUtf8(TrimView(*group)));
+  if (group) SelectGroupItem(box, ShownFromStored(TrimView(*group)));
 }
 
 }  // namespace qs

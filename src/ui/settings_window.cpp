@@ -14,8 +14,8 @@ std::vector<ListRow> ListRows(const std::vector<TextEntry>& rows) {
   std::vector<ListRow> out;
   out.reserve(rows.size());
   for (const auto& row : rows) {
-    out.push_back({Cp1251ToUtf8(row.shorttext), Cp1251ToUtf8(row.longtext),
-                   Cp1251ToUtf8(row.group.value_or(std::string()))});
+    out.push_back({ShownFromStored(row.shorttext), ShownFromStored(row.longtext),
+                   ShownFromStored(row.group.value_or(std::string()))});
   }
   return out;
 }

@@ -13,7 +13,7 @@ import time
 import zlib
 
 from harness import WineSession, log, run_tests, start_to_tray, wait_for
-from harness import Entry, Settings, trim
+from harness import Entry, Settings, expect_typed_exactly, trim
 
 NUMBER_ENTRY = "Сумма: [Ч. из буфера] ([Ч. из буфера текстом])"
 NO_NUMBER = "В БУФЕРЕ ОБМЕНА НЕТ ЧИСЕЛ!"
@@ -130,6 +130,39 @@ def test_history_and_tray_hint():
         mark = pick(s, exe, ["Up", "Right", "Down", "Return"])
         s.probe.wait_posted_text(mark, trim(second))
         s.probe.wait_texts([trim(second).replace("\r\n", "\r\n\r\n"), ""])
+
+
+def test_history_keeps_every_character():
+    """A text with characters beyond Windows-1251, copied by an X program
+    while monitoring is on, becomes a history item whose caption shows them
+    (photographed with the submenu open: history-menu-unicode.png). Picking
+    it types the copied text exactly, the emoji as a surrogate pair."""
+    copied = "Смайл 😀 — ✓ готово"
+    settings = Settings(entries=[Entry("Привет", "мир")], buff=True)
+    with WineSession(settings=settings) as s:
+        exe = start_to_tray(s).process
+        s.hover_tray_icon()
+        s.set_clipboard(copied)
+        wait_for(lambda: s.tray_tips() == [hint(1, 1)], 10,
+                 lambda: f"the tray hint to count the history item (seen {s.tray_tips()!r})",
+                 interval=0.2)
+        # The menu: Привет, Буфер обмена ▸ (the copied text).
+        s.probe.focus_field(0)
+        s.key("ctrl+End")
+        since = time.monotonic()
+        s.key("ctrl+alt+k")
+        menu = s.wait_for_new_popup_menu(exe.pid, since)
+        s.focus_x_window(menu)
+        s.key("Up", "Right")
+        submenu = wait_for(lambda: [e["window"] for e in s.xevents.maps(pid=exe.pid, since=since)
+                                    if not e["title"] and e["window"] != menu],
+                           10, "the clipboard submenu to open")[0]
+        s.keep_artifact("history-menu-unicode.png",
+                        s.steady_picture_of([menu, submenu], "the clipboard submenu to be drawn"))
+        mark = s.probe.mark()
+        s.key("Return")
+        s.wait_for_menus_closed([menu, submenu])
+        expect_typed_exactly(s.probe, mark, copied, field=0)
 
 
 if __name__ == "__main__":

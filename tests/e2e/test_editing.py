@@ -14,7 +14,7 @@ import time
 
 from harness import WineSession, WaitTimeout, hold_for, run_tests, start_to_tray, wait_for
 from harness import Entry, Settings
-from harness import (WinRead, drag, keys_to, paste, read_settings,
+from harness import (WinRead, drag, expect_typed_exactly, keys_to, paste, read_settings,
                      type_latin, x_window, x_window_picture)
 
 TITLE = "Quipstream"
@@ -168,27 +168,6 @@ class Flow:
             self.s.probe.wait_posted_text(mark, text, field=field)
 
 
-def save_picture(session, name, picture):
-    path = session.artifact_path(name)
-    if path:
-        with open(path, "wb") as f:
-            f.write(picture)
-    return path
-
-
-def steady_picture(session, window, what):
-    """A picture of the X window once it shows what it showed before: a
-    blinking caret makes two pictures in a row differ for as long as a
-    picture takes half its period."""
-    pictures = []
-
-    def steady():
-        pictures.append(session.picture_of([window]))
-        return pictures[-1] in pictures[:-1]
-    wait_for(steady, 5, f"{what} to be drawn", interval=0.3)
-    return pictures[-1]
-
-
 def test_edit_save_change_cancel():
     """One user at work. The first visit (double-click on the tray icon)
     adds an entry with a line break and a Cyrillic menu text, saved by Enter
@@ -325,7 +304,7 @@ def test_edit_save_change_cancel():
 
         # The snippet menu mirrors the file; the new hotkey opens it.
         menu, saved_menu = f.open_snippet_menu("ctrl+alt+j")
-        save_picture(s, "snippet-menu-saved.ppm", saved_menu)
+        s.keep_artifact("snippet-menu-saved.ppm", saved_menu)
         f.pick_greeting(menu)
 
         # --- second visit: "Настройки" in the tray menu -------------------------
@@ -426,8 +405,8 @@ def test_edit_save_change_cancel():
                  "the cancelled hotkey opens no menu")
         menu, cancelled_menu = f.open_snippet_menu("ctrl+alt+j")
         if cancelled_menu != saved_menu:
-            paths = (save_picture(s, "snippet-menu-saved.ppm", saved_menu),
-                     save_picture(s, "snippet-menu-after-cancel.ppm", cancelled_menu))
+            paths = (s.keep_artifact("snippet-menu-saved.ppm", saved_menu),
+                     s.keep_artifact("snippet-menu-after-cancel.ppm", cancelled_menu))
             raise AssertionError(f"the snippet menu changed after Cancel (pictures: {paths})")
         f.pick_greeting(menu)
 
@@ -435,16 +414,14 @@ def test_edit_save_change_cancel():
 MAIL = ("Почта", "mail@example.com", NO_GROUP)
 ADDRESS = ("Адрес", "ул. Ленина, 1", "Работа")
 PHONE = ("Телефон", "+7 900 000-00-00", NO_GROUP)
-OUTSIDE_CP1251 = ("Символ «U+2713» нельзя сохранить: программа хранит тексты в кодировке "
-                  "Windows-1251")
 
 
 def test_refusals_and_other_ways():
     """The refusals and the other ways through the windows. A row dropped
     below the last row goes to the end; with every row deleted the save is
-    refused and Esc drops it all. The editor refuses an empty menu text, a
-    menu text in use (after trimming) and a character outside Windows-1251,
-    and Alt+F4 closes it as "Отмена" does; the group manager refuses a group
+    refused and Esc drops it all. The editor refuses an empty menu text and a
+    menu text in use (after trimming), and Alt+F4 closes it as "Отмена"
+    does; the group manager refuses a group
     in use and renames by Enter in its grid, leaving the entries of the old
     name as they were. A hotkey with an extended key (Home) is saved and
     opens the menu."""
@@ -509,10 +486,6 @@ def test_refusals_and_other_ways():
         type_latin(s, "x")
         refused("Такой текст меню уже существует!", ("  Почта  ", "x"),
                 "the save of a menu text in use")
-        s.click(*menu_field.center)
-        s.key("ctrl+a")
-        paste(s, "Почта ✓")
-        refused(OUTSIDE_CP1251, ("Почта ✓", "x"), "the save of a character outside Windows-1251")
 
         # The group manager refuses a name in use; Enter in its grid renames.
         since = time.monotonic()
@@ -633,7 +606,8 @@ def test_field_of_programs():
         s.click(*f.list().row_center(1))
         f.wait_rows(START_ROWS, [1], "the second row selected")
         s.xdotool("mousemove", 5, 5)
-        save_picture(s, "settings-window.png", steady_picture(s, f.main_x, "the settings window"))
+        s.keep_artifact("settings-window.png",
+                        s.steady_picture_of([f.main_x], "the settings window to be drawn"))
         f.click("Сохранить")
         f.hidden_settings_window()
         stored = typed + "Блокнот [U+2713].exe"
@@ -688,10 +662,83 @@ def test_amount_tag_button():
         # The photograph without the button's hint: the pointer leaves it,
         # and the picture is taken once it stays the same.
         s.xdotool("mousemove", *text_field.center)
-        save_picture(s, "entry-editor.png",
-                     steady_picture(s, editor_x, "the entry editor without the hint"))
+        s.keep_artifact("entry-editor.png", s.steady_picture_of(
+            [editor_x], "the entry editor to be drawn without the hint"))
         keys_to(s, editor_x, "Escape")
         w.wait_gone(editor["hwnd"], "the entry editor after Esc")
+
+
+UNICODE_TEXT = "Готово ✓ é ә 😀"
+UNICODE_STORED = "Готово [U+2713] [U+00E9] [U+04D9] [U+1F600]"
+
+
+def test_characters_beyond_windows_1251():
+    """«Готово ✓ é ә 😀» pasted into both fields of the entry editor and
+    saved: Settings.xml holds the characters outside Windows-1251 as their
+    [U+XXXX] tags; the list, the reopened editor and the snippet menu show
+    the characters (photographed: entry-editor-unicode.png,
+    snippet-menu-unicode.png); picking the entry types their exact UTF-16
+    units, the emoji as a surrogate pair."""
+    settings = Settings(entries=[Entry(*MAIL)], hot=0xC04B)
+    entry = (UNICODE_TEXT, UNICODE_TEXT, NO_GROUP)
+    with WineSession(settings=settings) as s, WinRead(s) as w:
+        f = Flow(s, w)
+        since = time.monotonic()
+        s.click_tray_icon(button=1, repeat=2)
+        f.opened_settings_window(since)
+        f.wait_rows([MAIL], [], "the saved entry")
+        saved_before = open(s.settings_path, "rb").read()
+
+        since = time.monotonic()
+        f.click("Добавить")
+        editor, editor_x = f.wait_editor(ADD_TITLE, since)
+        menu_field, text_field = f.editor_fields(editor)
+        s.click(*menu_field.center)
+        paste(s, UNICODE_TEXT)
+        s.click(*text_field.center)
+        paste(s, UNICODE_TEXT)
+        f.wait_editor_state(editor, *entry, "pasting")
+        f.click("Сохранить", editor)
+        w.wait_gone(editor["hwnd"], "the entry editor after Сохранить")
+        f.wait_rows([MAIL, entry], [], "the new entry's characters")
+
+        f.click("Сохранить")
+        f.hidden_settings_window()
+        wait_for(lambda: open(s.settings_path, "rb").read() != saved_before, 10,
+                 "Settings.xml to be written")
+        stored = (UNICODE_STORED, UNICODE_STORED, NO_GROUP)
+        entries = read_settings(s.settings_path)["entries"]
+        if entries != [MAIL, stored]:
+            raise AssertionError(f"Settings.xml holds the entries {entries}, not {[MAIL, stored]}")
+
+        # Read back from the file: the list and the editor show the characters.
+        since = time.monotonic()
+        s.click_tray_icon(button=1, repeat=2)
+        f.opened_settings_window(since)
+        f.wait_rows([MAIL, entry], [], "the entries read back")
+        since = time.monotonic()
+        s.click(*f.list().row_center(1), repeat=2)
+        editor, editor_x = f.wait_editor(EDIT_TITLE, since)
+        f.wait_editor_state(editor, *entry, "opening it to edit")
+        s.xdotool("mousemove", *f.editor_fields(editor)[1].center)
+        s.keep_artifact("entry-editor-unicode.png",
+                        s.steady_picture_of([editor_x], "the entry editor to be drawn"))
+        keys_to(s, editor_x, "Escape")
+        w.wait_gone(editor["hwnd"], "the entry editor after Esc")
+        keys_to(s, f.main_x, "Escape")
+        f.hidden_settings_window()
+
+        # The snippet menu, its highlight on the entry, then the pick.
+        menu, _ = f.open_snippet_menu("ctrl+alt+k")
+        before = s.picture_of([menu])
+        keys_to(s, menu, "Down", "Down")
+        wait_for(lambda: s.picture_of([menu]) != before, 5, "the menu's highlight to move")
+        s.keep_artifact("snippet-menu-unicode.png",
+                        s.steady_picture_of([menu], "the menu's highlight on the entry"))
+        mark = s.probe.mark()
+        s.key("Return")
+        s.wait_for_menus_closed([menu])
+        expect_typed_exactly(s.probe, mark, UNICODE_TEXT, field=0)
 
 
 if __name__ == "__main__":

@@ -195,9 +195,7 @@ def pick(session, exe, hotkey, walk, photo=None):
         session.key(walk[-2])
         picture = wait_for(lambda: (lambda p: p != before and p)(session.picture_of(menus)),
                            10, f"the menu's highlight to move with {walk[-2]}")
-        if session.artifact_path(photo):
-            with open(session.artifact_path(photo), "wb") as f:
-                f.write(picture)
+        session.keep_artifact(photo, picture)
     mark = session.probe.mark()
     session.key(walk[-1])
     session.wait_for_menus_closed(menus)

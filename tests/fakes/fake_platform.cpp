@@ -348,8 +348,8 @@ ClipboardText FakeClipboard::ReadText() {
   if (busy) return {ClipboardText::Status::Unavailable, {}};
   return content;
 }
-void FakeClipboard::SetText(std::string cp1251) {
-  content = {ClipboardText::Status::Ok, std::move(cp1251)};
+void FakeClipboard::SetText(std::string utf8) {
+  content = {ClipboardText::Status::Ok, std::move(utf8)};
   ++sequence;
 }
 void FakeClipboard::SetNoText() {

@@ -259,7 +259,7 @@ class FakeClipboard : public ClipboardPort {
   ClipboardText ReadText() override;
   bool IsPrivate() override { return isPrivate; }
   // Puts a text on the clipboard (bumps the sequence number).
-  void SetText(std::string cp1251);
+  void SetText(std::string utf8);
   void SetNoText();
 
   std::uint32_t sequence = 1;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <thread>
 
-#include "model/cp1251.h"
 #include "platform/win32/clipboard_blocks.h"
 #include "platform/win32/handle_types.h"
 #include "win32/test_environment.h"
@@ -50,15 +49,18 @@ class ClipboardWriter {
   unique_open_clipboard open_;
 };
 
-TEST(Win32Clipboard, ReadsUnicodeTextAsCp1251) {
+// Every character arrives: a character beyond the BMP is one surrogate pair
+// on the clipboard and one UTF-8 sequence here.
+TEST(Win32Clipboard, ReadsUnicodeTextAsUtf8) {
   struct Case {
     const wchar_t* onClipboard;
     std::string_view expected;
   };
   const Case cases[] = {
-      {L"\u0418\u0442\u043E\u0433\u043E: 1 234,56", "Итого: 1 234,56"_cp1251},
-      {L"\u00AB\u2116 5\u00BB \u2014 \u20AC", "«№ 5» — €"_cp1251},
-      {L"\u4E2D caf\u00E9", "? caf?"},
+      {L"\u0418\u0442\u043E\u0433\u043E: 1 234,56", "Итого: 1 234,56"},
+      {L"\u00AB\u2116 5\u00BB \u2014 \u20AC", "«№ 5» — €"},
+      {L"\u4E2D caf\u00E9 \u2713 \u04D9", "中 café ✓ ә"},
+      {L"\xD83D\xDE00!", "😀!"},
       {L"  line\r\nbreaks\t", "  line\r\nbreaks\t"},  // trimming is the caller's business
       {L"", ""},
   };

@@ -1,4 +1,4 @@
-// The snippet menu's tree rendered into HMENUs: captions, separators,
+// The snippet menu's tree rendered into HMENUs: UTF-8 captions, separators,
 // submenus, pictures, and command ids that lead back to the tags.
 #include "platform/win32/popup_menu.h"
 
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "model/cp1251.h"
 #include "platform/win32/text_convert.h"
 
 namespace qs::win32 {
@@ -44,7 +43,7 @@ void Describe(HMENU menu, const std::string& path, const Pictures& pictures,
       out.push_back(line + "separator");
       continue;
     }
-    line.append("'").append(Cp1251ToUtf8(WideToCp1251(text))).append("'");
+    line.append("'").append(WideToUtf8(text)).append("'");
     if (info.hbmpItem == pictures.folder.get()) line += " [folder]";
     if (info.hbmpItem == pictures.clipboard.get()) line += " [clipboard]";
     if (info.hSubMenu) {
@@ -63,13 +62,13 @@ TEST(RenderMenu, TreeBecomesMenusWithPicturesAndTags) {
   const MenuItem root = Group(
       "", MenuPicture::None,
       {
-          Entry("Привет"_cp1251, 0),
-          Entry("&Адрес"_cp1251, 1),
+          Entry("Привет", 0),
+          Entry("&Адрес", 1),
           Entry("-", 2),
           Entry("", 3),
-          Group("Работа"_cp1251, MenuPicture::Folder, {Entry("Письмо"_cp1251, 4), Entry("-x", 6)}),
-          Group("Пустая"_cp1251, MenuPicture::Folder, {}),
-          Group("Буфер обмена"_cp1251, MenuPicture::Clipboard, {Entry("текст"_cp1251, 19999)}),
+          Group("Работа ✓", MenuPicture::Folder, {Entry("Письмо é ә", 4), Entry("-x", 6)}),
+          Group("Пустая", MenuPicture::Folder, {}),
+          Group("Буфер обмена", MenuPicture::Clipboard, {Entry("текст 😀", 19999)}),
       });
   Pictures pictures;
   std::vector<int> tags;
@@ -83,14 +82,28 @@ TEST(RenderMenu, TreeBecomesMenusWithPicturesAndTags) {
       "1 '&Адрес' -> 1",  // the access key marker stays for the menu to draw
       "2 separator",
       "3 '' -> 3",  // an empty caption is an item, not a separator
-      "4 'Работа' [folder] submenu",
-      "4/0 'Письмо' -> 4",
+      "4 'Работа ✓' [folder] submenu",
+      "4/0 'Письмо é ә' -> 4",
       "4/1 '-x' -> 6",
       "5 'Пустая' [folder] -> none",  // an empty group does nothing
       "6 'Буфер обмена' [clipboard] submenu",
-      "6/0 'текст' -> 19999",
+      "6/0 'текст 😀' -> 19999",
   };
   EXPECT_EQ(lines, expected);
+}
+
+// Captions are UTF-8; the menu holds them as UTF-16, a character beyond the
+// BMP as its surrogate pair.
+TEST(RenderMenu, CaptionsReachTheMenuAsUtf16) {
+  const MenuItem root = Group("", MenuPicture::None, {Entry("Готово ✓ é ә 😀", 0)});
+  Pictures pictures;
+  std::vector<int> tags;
+  const unique_hmenu menu = RenderMenu(root, pictures.handles(), tags);
+  ASSERT_TRUE(menu);
+  wchar_t text[64] = {};
+  ASSERT_GT(::GetMenuStringW(menu.get(), 0, text, 64, MF_BYPOSITION), 0);
+  EXPECT_EQ(std::wstring(text),
+            L"\u0413\u043E\u0442\u043E\u0432\u043E \u2713 \u00E9 \u04D9 \xD83D\xDE00");
 }
 
 TEST(RenderMenu, EmptyTreeGivesAnEmptyMenuAndForgetsEarlierTags) {

@@ -34,7 +34,7 @@ ClipboardText Win32Clipboard::ReadText() {
   }
   if (const auto text = ReadTextBlock(::GetClipboardData(CF_UNICODETEXT))) {
     result.status = ClipboardText::Status::Ok;
-    result.text = WideToCp1251(*text);
+    result.text = WideToUtf8(*text);
   }
   return result;
 }

@@ -1,4 +1,4 @@
-// The clipboard read as Unicode text and handed to the core in Windows-1251.
+// The clipboard read as Unicode text and handed to the core in UTF-8.
 #pragma once
 
 #include "platform/clipboard.h"

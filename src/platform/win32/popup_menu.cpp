@@ -44,7 +44,7 @@ void AppendItems(HMENU menu, const std::vector<MenuItem>& items, const MenuPictu
       tags.push_back(*item.tag);
       id = tags.size();
     }
-    if (!::AppendMenuW(menu, flags, id, Cp1251ToWide(item.caption).c_str())) continue;
+    if (!::AppendMenuW(menu, flags, id, Utf8ToWide(item.caption).c_str())) continue;
     submenu.release();  // the parent menu owns it now
 
     if (HBITMAP picture = PictureOf(item.picture, pictures)) {

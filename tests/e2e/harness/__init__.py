@@ -21,6 +21,7 @@ One job per module:
   settings_xml   the tests' own Settings.xml writer
   settings_dump  Settings.xml as the program's own reader sees it
   winread        the windows' controls, read through winread.exe
+  unicode_text   texts beyond Windows-1251 as the probe receives them
   editing        typing, pasting, dragging into the editing windows
   file_events    a folder's file events, as inotify reports them
   run_in_wine    any Windows program in a session (python3 -m harness.run_in_wine)
@@ -39,8 +40,9 @@ from .runner import TestBudgetExceeded, run_tests
 from .session import WineSession
 from .settings_dump import read_settings, settings_dump_tool
 from .settings_xml import (ALPHABET, DEFAULT_GROUP, FIELD_KEY, Entry, Settings, base64le_decode,
-                           base64le_encode, decode_field, encode_field, trim)
+                           base64le_encode, decode_field, encode_field, stored_form, trim)
 from .tray import WineTray
+from .unicode_text import expect_typed_exactly, utf16_units
 from .waits import WaitTimeout, hold_for, log, wait_for
 from .winread import Control, Window, WinRead, describe_window
 from .xevents import XEventLog

@@ -24,6 +24,15 @@ class Artifacts:
         self._kept.add(name)
         return os.path.join(folder, name)
 
+    def keep_artifact(self, name, data):
+        """Writes bytes (a picture) into the artifact folder; the path, or None
+        without $QS_E2E_ARTIFACTS."""
+        path = self.artifact_path(name)
+        if path:
+            with open(path, "wb") as f:
+                f.write(data)
+        return path
+
     def save_artifacts(self):
         """Keeps what shows why a session failed: the screen, the X events,
         the logs and the app folder without the exe."""

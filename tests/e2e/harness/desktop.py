@@ -95,6 +95,19 @@ class XDesktop:
         wait_for(lambda: not any(self.is_window_visible(w) for w in windows), timeout,
                  "the popup menus to close")
 
+    def steady_picture_of(self, windows, what, timeout=10):
+        """picture_of the windows once they are drawn and no longer change
+        but for a blinking caret: a picture the same as one of the two before
+        it. (Two in a row may never match while a caret blinks and the
+        machine is slow to take each picture.) what names the awaited state."""
+        pictures = []
+
+        def steady():
+            pictures.append(self.picture_of(windows))
+            return pictures[-1] in pictures[-3:-1]
+        wait_for(steady, timeout, what, interval=0.3)
+        return pictures[-1]
+
     def picture_of(self, windows, margin=8):
         """PNG bytes of the screen cropped to the bounding box of the windows."""
         boxes = [g for g in map(self.window_geometry, windows) if g]

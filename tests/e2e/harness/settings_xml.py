@@ -2,7 +2,9 @@
 that lays the file out as the program's own Save does.
 
 Texts are Python strings here and Windows-1251 bytes in the file, as in the
-program.
+program: a character that Windows-1251 lacks is written as its [U+XXXX] tag
+(stored_form, the program's own rule), and decode_field gives the stored
+form back.
 """
 
 from dataclasses import dataclass, field
@@ -45,12 +47,56 @@ def base64le_decode(text: str) -> bytes:
     return bytes(out)
 
 
+# 0x98 is unassigned in Windows-1251; the program keeps it as U+0098 so
+# that every byte survives, and Python's codec refuses it.
+_UNASSIGNED = "\x98"
+
+
+def _has_cp1251_byte(c: str) -> bool:
+    if c == _UNASSIGNED:
+        return True
+    try:
+        c.encode("cp1251")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def stored_form(text: str) -> str:
+    """The text as the program stores what the user entered: every character
+    without a Windows-1251 byte as its tag ("✓" as "[U+2713]"), and a "[" that
+    would take a following tag into its name (no "]" between them) as
+    "[U+005B]". A lone surrogate is U+FFFD."""
+    chars = ["\ufffd" if 0xD800 <= ord(c) <= 0xDFFF else c for c in text]
+    escape = [False] * len(chars)
+    tag_ahead = False
+    for i in range(len(chars) - 1, -1, -1):
+        c = chars[i]
+        if c == "]":
+            tag_ahead = False
+        elif not _has_cp1251_byte(c):
+            tag_ahead = True
+        elif c == "[" and tag_ahead:
+            escape[i] = True
+    return "".join(f"[U+{ord(c):04X}]" if escape[i] or not _has_cp1251_byte(c) else c
+                   for i, c in enumerate(chars))
+
+
+def _cp1251(stored: str) -> bytes:
+    return b"".join(b"\x98" if c == _UNASSIGNED else c.encode("cp1251") for c in stored)
+
+
+def _from_cp1251(data: bytes) -> str:
+    return "".join(_UNASSIGNED if b == 0x98 else bytes([b]).decode("cp1251") for b in data)
+
+
 def encode_field(text: str) -> str:
-    return base64le_encode(_xor(text.encode("cp1251"), FIELD_KEY, decode=False))
+    return base64le_encode(_xor(_cp1251(stored_form(text)), FIELD_KEY, decode=False))
 
 
 def decode_field(text: str) -> str:
-    return _xor(base64le_decode(text), FIELD_KEY, decode=True).decode("cp1251")
+    """The stored form of a field: tags stay tags."""
+    return _from_cp1251(_xor(base64le_decode(text), FIELD_KEY, decode=True))
 
 
 def trim(text: str) -> str:

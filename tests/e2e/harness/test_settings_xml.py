@@ -4,7 +4,7 @@ import unittest
 import xml.etree.ElementTree as ET
 
 from .settings_xml import (Entry, Settings, base64le_decode, base64le_encode,
-                          decode_field, encode_field)
+                          decode_field, encode_field, stored_form)
 
 
 class FieldScramblerTest(unittest.TestCase):
@@ -34,6 +34,32 @@ class FieldScramblerTest(unittest.TestCase):
         text = "я" * 65540
         self.assertEqual(decode_field(encode_field(text)), text)
 
+    def test_every_byte_round_trips(self):
+        text = "".join(bytes([b]).decode("cp1251") if b != 0x98 else "\x98"
+                       for b in range(1, 256))
+        self.assertEqual(decode_field(encode_field(text)), text)
+
+
+class StoredFormTest(unittest.TestCase):
+    """The program's rule (StoredFromUtf8), on the program's own cases."""
+
+    def test_characters_outside_windows_1251_become_tags(self):
+        for entered, stored in [
+                ("Привет, Ёж — №5 «€»", "Привет, Ёж — №5 «€»"),
+                ("Готово ✓ 😀", "Готово [U+2713] [U+1F600]"),
+                ("é ә", "[U+00E9] [U+04D9]"),
+                ("[TAB]✓[ENTER]", "[TAB][U+2713][ENTER]"),
+                ("[✓", "[U+005B][U+2713]"),
+                ("a[b[c✓]", "a[U+005B]b[U+005B]c[U+2713]]"),
+                ("[x]✓", "[x][U+2713]"),
+                ("", ""),
+                ("[U+0041] \u00a0", "[U+0041] \u00a0"),
+                ("a\ud800b", "a[U+FFFD]b"),
+                ("\x98", "\x98")]:
+            with self.subTest(entered=entered):
+                self.assertEqual(stored_form(entered), stored)
+                self.assertEqual(decode_field(encode_field(entered)), stored)
+
 
 class SettingsWriterTest(unittest.TestCase):
     def test_layout_matches_the_saved_form(self):
@@ -48,6 +74,13 @@ class SettingsWriterTest(unittest.TestCase):
         self.assertEqual([(k.tag, k.text) for k in root[2]],
                          [("hot", "49227"), ("auto", "True"), ("buff", "False")])
         self.assertNotIn(b"<?xml", xml)
+
+    def test_texts_outside_windows_1251_are_written_as_tags(self):
+        xml = Settings(entries=[Entry("✓ Готово", "😀\r\nә", "é")], groups=["é"]).to_xml()
+        root = ET.fromstring(xml)
+        self.assertEqual([decode_field(f.text) for f in root[0][0]],
+                         ["[U+2713] Готово", "[U+1F600]\r\n[U+04D9]", "[U+00E9]"])
+        self.assertEqual(decode_field(root[1][0][0].text), "[U+00E9]")
 
 
 if __name__ == "__main__":

@@ -9,24 +9,26 @@
 namespace qs {
 namespace {
 
-// A compact picture of a menu: "caption#tag" for entries, "[group: ...]" for folders.
+// A compact picture of a menu: "caption#tag" for entries, "[group: ...]" for
+// folders. Captions are UTF-8.
 std::string Describe(const MenuItem& item) {
   std::string out;
   for (const auto& child : item.children) {
     if (!out.empty()) out += " ";
     if (child.picture == MenuPicture::Folder) {
-      out += "[" + Cp1251ToUtf8(child.caption) + ":" + (child.children.empty() ? "" : " ") +
+      out += "[" + child.caption + ":" + (child.children.empty() ? "" : " ") +
              Describe(child) + "]";
     } else {
-      out += Cp1251ToUtf8(child.caption) + "#" + std::to_string(child.tag.value_or(-1));
+      out += child.caption + "#" + std::to_string(child.tag.value_or(-1));
     }
   }
   return out;
 }
 
+// Texts in UTF-8 of their stored bytes.
 struct Row {
   const char* caption;
-  const char* group;  // UTF-8
+  const char* group;
 };
 
 struct MenuCase {
@@ -43,7 +45,9 @@ class SnippetMenuTest : public ::testing::TestWithParam<MenuCase> {};
 TEST_P(SnippetMenuTest, BuildsTheExpectedTree) {
   const MenuCase& c = GetParam();
   EntryModel model;
-  for (const auto& r : c.rows) model.AppendEntry(r.caption, "text", Utf8ToCp1251(r.group));
+  for (const auto& r : c.rows) {
+    model.AppendEntry(Utf8ToCp1251(r.caption), "text", Utf8ToCp1251(r.group));
+  }
   for (const char* g : c.groups) model.AppendGroup(Utf8ToCp1251(g));
   EXPECT_EQ(Describe(BuildSnippetMenu(model)), c.expected);
 }
@@ -71,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"UserGroupNamedLikeTheBuiltInOne",
                  {{"a", "Без группы"}},
                  {"Без группы"},
-                 "a#0 [Без группы: a#0]"}),
+                 "a#0 [Без группы: a#0]"},
+        MenuCase{"StoredCharactersShown",
+                 {{"Итог [U+2713]", "[U+1F600] Дом"}, {"[U+0041] [U+00E9]", "Без группы"}},
+                 {"[U+1F600] Дом"},
+                 "[U+0041] é#1 [😀 Дом: Итог ✓#0]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SnippetMenu, HistoryRowsGetNoEntryItem) {
@@ -82,13 +90,17 @@ TEST(SnippetMenu, HistoryRowsGetNoEntryItem) {
   EXPECT_EQ(TopLevelEntryItemCount(model), 1u);
 }
 
+// Access-key marks and separators are left to the renderer; only the
+// stored characters change.
 TEST(SnippetMenu, CaptionsPassAsTheyStand) {
   EntryModel model;
   model.AppendEntry("&Save", "x", std::string(NoGroupName()));
   model.AppendEntry("-", "y", std::string(NoGroupName()));
+  model.AppendEntry(Utf8ToCp1251("[U+2713] &Да"), "z", std::string(NoGroupName()));
   const MenuItem menu = BuildSnippetMenu(model);
   EXPECT_EQ(menu.children[0].caption, "&Save");
   EXPECT_EQ(menu.children[1].caption, "-");
+  EXPECT_EQ(menu.children[2].caption, "✓ &Да");
 }
 
 // The renderer caches the menu by its generation: a change that kept the
@@ -108,11 +120,12 @@ TEST(SnippetMenu, EveryChangeMovesTheGenerationAndARebuildDropsTheClipboardSubme
   menu.AddClipboardSubmenu();
   EXPECT_TRUE(changed());
   ASSERT_EQ(menu.clipboardIndex(), std::optional<std::size_t>(2));
-  EXPECT_EQ(Cp1251ToUtf8(menu.tree().children[2].caption), "Буфер обмена");
+  EXPECT_EQ(menu.tree().children[2].caption, "Буфер обмена");
   EXPECT_EQ(menu.tree().children[2].picture, MenuPicture::Clipboard);
-  menu.AddHistoryItem("clip", 2);
+  menu.AddHistoryItem("clip [U+1F600]", 2);
   EXPECT_TRUE(changed());
   EXPECT_EQ(menu.HistoryItemCount(), 1u);
+  EXPECT_EQ(menu.tree().children[2].children.at(0).caption, "clip 😀");
   EXPECT_EQ(menu.tree().children[2].children.at(0).tag, std::optional<int>(2));
 
   menu.Rebuild(model);

@@ -16,13 +16,13 @@ class ClipboardPollTest : public MainWindowTest {
     Start();
     ASSERT_TRUE(fake.timers.IsEnabled(TimerId::ClipboardPoll));
   }
-  void Copy(const std::string& utf8) { fake.clipboard.SetText(Utf8ToCp1251(utf8)); }
+  void Copy(const std::string& utf8) { fake.clipboard.SetText(utf8); }
   std::vector<std::string> HistoryCaptions() const {
     std::vector<std::string> out;
     const SnippetMenu& menu = app.snippetMenu();
     if (!menu.clipboardIndex()) return out;
     for (const auto& item : menu.tree().children[*menu.clipboardIndex()].children) {
-      out.push_back(Cp1251ToUtf8(item.caption));
+      out.push_back(item.caption);
     }
     return out;
   }
@@ -36,7 +36,7 @@ TEST_F(ClipboardPollTest, FirstTickCreatesTheSubmenuTheNextAddsTheText) {
   StartMonitoring();
   app.Timer4Timer();
   ASSERT_EQ(app.snippetMenu().clipboardIndex(), std::optional<std::size_t>(3));
-  EXPECT_EQ(Cp1251ToUtf8(app.snippetMenu().tree().children[3].caption), "Буфер обмена");
+  EXPECT_EQ(app.snippetMenu().tree().children[3].caption, "Буфер обмена");
   EXPECT_EQ(app.snippetMenu().tree().children[3].picture, MenuPicture::Clipboard);
   EXPECT_TRUE(HistoryCaptions().empty());
   app.Timer4Timer();
@@ -71,6 +71,58 @@ TEST_F(ClipboardPollTest, LongTextsShowThirtyCharactersAndTypeWhole) {
   EXPECT_EQ(Utf8ToCp1251(HistoryCaptions()[0]), Utf8ToCp1251(text).substr(0, 30));
   EXPECT_EQ(app.model().Row(3).longtext, Utf8ToCp1251(text));
   EXPECT_EQ(app.model().Row(3).shorttext, Utf8ToCp1251(text).substr(0, 30));
+}
+
+// A copied text becomes a history row in stored form (shown here in UTF-8
+// of the stored bytes), so that picking the item types every character; the
+// caption counts thirty shown characters and never cuts a tag.
+TEST_F(ClipboardPollTest, CopiedCharactersOutsideWindows1251BecomeTags) {
+  struct Case {
+    const char* copied;
+    const char* row;      // the history row's inserted text
+    const char* cut;      // its menu text
+    const char* caption;  // the menu item
+  };
+  const Case cases[] = {
+      {"Готово ✓ 😀", "Готово [U+2713] [U+1F600]", "Готово [U+2713] [U+1F600]", "Готово ✓ 😀"},
+      {" é\r\nә \r\n", "[U+00E9]\r\n[U+04D9]", "[U+00E9]\r\n[U+04D9]", "é\r\nә"},
+      // 29 letters, then a character beyond the BMP: one shown character.
+      {"abcdefghijklmnopqrstuvwxyzabc😀d", "abcdefghijklmnopqrstuvwxyzabc[U+1F600]d",
+       "abcdefghijklmnopqrstuvwxyzabc[U+1F600]", "abcdefghijklmnopqrstuvwxyzabc😀"},
+      {"abcdefghijklmnopqrstuvwxyzabcd😀", "abcdefghijklmnopqrstuvwxyzabcd[U+1F600]",
+       "abcdefghijklmnopqrstuvwxyzabcd", "abcdefghijklmnopqrstuvwxyzabcd"},
+      {"😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀",
+       "[U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600]"
+       "[U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600]"
+       "[U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600]"
+       "[U+1F600][U+1F600][U+1F600][U+1F600]",
+       "[U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600]"
+       "[U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600]"
+       "[U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600][U+1F600]"
+       "[U+1F600][U+1F600][U+1F600]",
+       "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"},
+      // A bracket that would take a following tag into its name is stored
+      // as a tag too, and shown as written since Windows-1251 has it.
+      {"[✓] и [😀", "[U+005B][U+2713]] и [U+005B][U+1F600]",
+       "[U+005B][U+2713]] и [U+005B][U+1F600]", "[U+005B]✓] и [U+005B]😀"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied);
+    TestProgram p;
+    p.WriteSettings(SampleModel(/*monitor=*/true));
+    p.Start();
+    p.fake.clipboard.SetText(c.copied);
+    p.app.Timer4Timer();
+    p.app.Timer4Timer();
+    ASSERT_EQ(p.app.model().RowCount(), 4u);
+    const TextEntry& row = p.app.model().Row(3);
+    EXPECT_TRUE(row.IsHistoryRow());
+    EXPECT_EQ(Cp1251ToUtf8(row.longtext), c.row);
+    EXPECT_EQ(Cp1251ToUtf8(row.shorttext), c.cut);
+    const MenuItem& submenu = p.app.snippetMenu().tree().children.back();
+    ASSERT_EQ(submenu.children.size(), 1u);
+    EXPECT_EQ(submenu.children[0].caption, c.caption);
+  }
 }
 
 TEST_F(ClipboardPollTest, TheHintCountsMainEntriesAndHistoryItems) {

@@ -108,12 +108,16 @@ TEST(ClipboardTags, TypeTheFirstNumberAsDigitsAndAsWords) {
       {"1234567890123456", "1234567890123456", tooLong},
       {"0000000000000001", "0000000000000001", tooLong},
       {"000000000000001", "000000000000001", "один"},
+      // Characters outside Windows-1251 are read as '?', never as the
+      // digits of their [U+XXXX] tags.
+      {"😀 ✓ 7", "7", "семь"},
+      {"😀", noNumber, noNumber},
   };
   for (const Case& c : cases) {
     EventLog log;
     FakeClipboard clipboard(log);
     FakeClock clock;
-    if (c.clipboard) clipboard.SetText(Utf8ToCp1251(*c.clipboard));
+    if (c.clipboard) clipboard.SetText(*c.clipboard);
     EXPECT_EQ(Typed("[Ч. из буфера]|[Ч. из буфера текстом]"_cp1251, clipboard, clock, log),
               c.digits + "|" + c.words)
         << c.clipboard.value_or("(no text)");
@@ -145,6 +149,7 @@ TEST(ClipboardTags, TypeTheFirstAmountInWords) {
       {"1234 567,8", "Один миллион двести тридцать четыре тысячи пятьсот шестьдесят семь "
                      "рублей 80 копеек"},
       {"№ 5 от 1 июня", "Пять рублей 00 копеек"},  // only the first number counts
+      {"✓ Итого 😀 12,50", "Двенадцать рублей 50 копеек"},  // not the tags' digits
       // every ending class, for rubles and for kopecks
       {"1,21", "Один рубль 21 копейка"},
       {"2,02", "Два рубля 02 копейки"},
@@ -180,7 +185,7 @@ TEST(ClipboardTags, TypeTheFirstAmountInWords) {
     EventLog log;
     FakeClipboard clipboard(log);
     FakeClock clock;
-    if (c.clipboard) clipboard.SetText(Utf8ToCp1251(*c.clipboard));
+    if (c.clipboard) clipboard.SetText(*c.clipboard);
     EXPECT_EQ(Typed("[Сумма из буфера прописью]"_cp1251, clipboard, clock, log), c.expected)
         << c.clipboard.value_or("(no text)");
   }

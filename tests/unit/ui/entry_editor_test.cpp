@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp1251_check.h"
 #include "ui_fixture.h"
 
 namespace qs::test {
@@ -32,8 +31,10 @@ class EntryEditorTest : public UiTest {
   }
 };
 
+// The checks compare and trim the stored form, as Settings.xml holds it:
+// characters outside Windows-1251 are tags there (shown here in UTF-8 of the
+// stored bytes).
 TEST_F(EntryEditorTest, SaveChecksTheTextsInOrder) {
-  const std::string refused1F600 = Cp1251ToUtf8(OutsideCp1251Message(U'\U0001F600'));
   struct Case {
     const char* name;
     EditorMode mode;  // Edit works on row 1
@@ -59,19 +60,24 @@ TEST_F(EntryEditorTest, SaveChecksTheTextsInOrder) {
       {"edit to another row's menu text", EditorMode::Edit, "Почта", "y", nullptr, "Почта", "y"},
       {"edit keeps the emptiness check", EditorMode::Edit, "  ", "y", "Не заполнен текст меню!", "",
        ""},
-      {"emoji in the menu text", EditorMode::Add, "😀", "x", refused1F600.c_str(), "", ""},
-      {"menu text refused before inserted text", EditorMode::Add, "ā", "😀",
-       "Символ «U+0101» нельзя сохранить: программа хранит тексты в кодировке Windows-1251", "",
-       ""},
-      {"emoji in the inserted text", EditorMode::Add, "ok", "x😀", refused1F600.c_str(), "", ""},
-      {"refused before the duplicate check", EditorMode::Add, "Почта😀", "x", refused1F600.c_str(),
-       "", ""},
+      {"characters outside Windows-1251", EditorMode::Add, " Готово ✓ é ә 😀 ", "✓\r\n😀 ",
+       nullptr, "Готово [U+2713] [U+00E9] [U+04D9] [U+1F600]", "[U+2713]\r\n[U+1F600]"},
+      {"a bracket that would swallow a tag", EditorMode::Add, "[✓", "[x✓]", nullptr,
+       "[U+005B][U+2713]", "[U+005B]x[U+2713]]"},
+      {"in use in stored form", EditorMode::Add, "Итог ✓", "x",
+       "Такой текст меню уже существует!", "", ""},
+      {"in use, the tag typed by hand", EditorMode::Add, "Итог [U+2713]", "x",
+       "Такой текст меню уже существует!", "", ""},
+      {"an em space is not trimmed", EditorMode::Add, "\u2003", "x", nullptr, "[U+2003]", "x"},
+      {"an emoji alone", EditorMode::Edit, "Дом", "😀", nullptr, "Дом", "[U+1F600]"},
   };
+  const Texts rowsBefore{"Почта", "Дом", "Итог [U+2713]"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     model = EntryModel();
-    model.AppendEntry(Utf8ToCp1251("Почта"), "p", std::string(NoGroupName()));
-    model.AppendEntry(Utf8ToCp1251("Дом"), "d", std::string(NoGroupName()));
+    for (const auto& menuText : rowsBefore) {
+      model.AppendEntry(Utf8ToCp1251(menuText), "p", std::string(NoGroupName()));
+    }
     dialogs.messages.clear();
     SaveWith(c.menuText, c.insertedText);
     if (c.mode == EditorMode::Add)
@@ -85,7 +91,7 @@ TEST_F(EntryEditorTest, SaveChecksTheTextsInOrder) {
       EXPECT_EQ(editorView.menuText, c.menuText);
       EXPECT_EQ(editorView.insertedText, c.insertedText);
       EXPECT_EQ(editor.mode(), c.mode);
-      EXPECT_EQ(ModelMenuTexts(), (Texts{"Почта", "Дом"}));
+      EXPECT_EQ(ModelMenuTexts(), rowsBefore);
       editor.BitBtn1Click();
       continue;
     }
@@ -94,8 +100,8 @@ TEST_F(EntryEditorTest, SaveChecksTheTextsInOrder) {
     EXPECT_EQ(editorView.menuText, "");
     EXPECT_EQ(editorView.insertedText, "");
     EXPECT_EQ(editor.mode(), EditorMode::None);
-    const std::size_t row = c.mode == EditorMode::Add ? 2 : 1;
-    ASSERT_EQ(model.RowCount(), c.mode == EditorMode::Add ? 3u : 2u);
+    const std::size_t row = c.mode == EditorMode::Add ? rowsBefore.size() : 1;
+    ASSERT_EQ(model.RowCount(), rowsBefore.size() + (c.mode == EditorMode::Add ? 1 : 0));
     EXPECT_EQ(ModelMenuTexts()[row], c.storedMenu);
     EXPECT_EQ(RowText(row), c.storedText);
     EXPECT_EQ(RowGroup(row), "Без группы");
@@ -155,6 +161,16 @@ TEST_F(EntryEditorTest, EditingAnEntryWhoseGroupIsGoneMovesItToTheBuiltInGroup) 
   settings.SpeedButton2Click();
   EXPECT_EQ(RowGroup(0), "Без группы");
   EXPECT_EQ(listView.rows[0].group, "Без группы");
+}
+
+TEST_F(EntryEditorTest, EditingKeepsTheEntrysAbbreviation) {
+  model.AppendEntry("A", "a", std::string(NoGroupName()), "aa");
+  editorView.whileOpen = [&] {
+    editorView.insertedText = "b";
+    editor.btn1Click();
+  };
+  editor.OpenToEdit(0);
+  EXPECT_EQ(model.Row(0), (TextEntry{"A", "b", std::string(NoGroupName()), "aa"}));
 }
 
 TEST_F(EntryEditorTest, CancelEmptiesTheFieldsAndWritesNothing) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp1251_check.h"
 #include "ui_fixture.h"
 
 namespace qs::test {
@@ -39,7 +38,6 @@ TEST_F(GroupManagerTest, ShowingFillsTheGridButNotTheEditorsBox) {
 }
 
 TEST_F(GroupManagerTest, AddChecksTheNameAndSelectsItInTheEditor) {
-  const std::string emojiRefused = Cp1251ToUtf8(OutsideCp1251Message(U'\U0001F600'));
   struct Case {
     Answer answer;
     const char* message;  // nullptr: accepted
@@ -54,7 +52,6 @@ TEST_F(GroupManagerTest, AddChecksTheNameAndSelectsItInTheEditor) {
       {"Без группы", nullptr, {"Работа", "Дом", "Без группы"}, "Без группы"},
       {" \t ", "Не введено название группы!", {"Работа", "Дом"}, "Без группы"},
       {"", "Не введено название группы!", {"Работа", "Дом"}, "Без группы"},
-      {"Дом😀", emojiRefused.c_str(), {"Работа", "Дом"}, "Без группы"},
       {std::nullopt, nullptr, {"Работа", "Дом"}, "Без группы"},  // cancelled
   };
   for (const auto& c : cases) {
@@ -142,12 +139,49 @@ TEST_F(GroupManagerTest, RenameChangesEveryEqualLineButNoEntry) {
   EXPECT_EQ(model.Group(0), NoGroupName());
 }
 
-TEST_F(GroupManagerTest, RenameRefusesCharactersOutsideWindows1251) {
-  Open({"Работа"});
-  inputBox.answers = {"Работаā"};
-  groups.Edit_type_buttonClick();
-  EXPECT_EQ(Messages(), Texts{Cp1251ToUtf8(OutsideCp1251Message(U'ā'))});
-  EXPECT_EQ(UserGroups(), Texts{"Работа"});
+// Names are kept and compared in stored form (shown here in UTF-8 of the
+// stored bytes); the grid, the editor's box and the input box show them.
+TEST_F(GroupManagerTest, NamesOutsideWindows1251AreStoredAsTagsAndShownAsCharacters) {
+  struct Case {
+    const char* name;
+    bool rename;  // else add
+    Answer answer;
+    const char* message;  // nullptr: accepted
+    Texts storedAfter;
+    Texts cellsAfter;
+    const char* boxSelected;
+  };
+  const Case cases[] = {
+      {"add", false, "Дом 😀", nullptr, {"[U+2713] Работа", "Дом", "Дом [U+1F600]"},
+       {"✓ Работа", "Дом", "Дом 😀"}, "Дом 😀"},
+      {"add what exists", false, "✓ Работа", "Такая группа уже существует!",
+       {"[U+2713] Работа", "Дом"}, {"✓ Работа", "Дом"}, "✓ Работа"},
+      {"add the tag typed by hand", false, "[U+2713] Работа", "Такая группа уже существует!",
+       {"[U+2713] Работа", "Дом"}, {"✓ Работа", "Дом"}, "✓ Работа"},
+      {"rename unchanged", true, "✓ Работа", "Такая группа уже существует!",
+       {"[U+2713] Работа", "Дом"}, {"✓ Работа", "Дом"}, "✓ Работа"},
+      {"rename", true, "é Работа", nullptr, {"[U+00E9] Работа", "Дом"}, {"é Работа", "Дом"},
+       "é Работа"},
+      {"an em space alone is a name", true, "\u2003", nullptr, {"[U+2003]", "Дом"},
+       {"\u2003", "Дом"}, "\u2003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open({"[U+2713] Работа", "Дом"});
+    ASSERT_TRUE(SelectGroupItem(editorView, "✓ Работа"));
+    groupView.selectedRow = 0;
+    inputBox.answers = {c.answer};
+    if (c.rename) {
+      groups.Edit_type_buttonClick();
+      EXPECT_EQ(log.front(), "Input Изменение группы / Название группы / ✓ Работа");
+    } else {
+      groups.Add_type_buttonClick();
+    }
+    EXPECT_EQ(Messages(), c.message ? Texts{c.message} : Texts{});
+    EXPECT_EQ(UserGroups(), c.storedAfter);
+    EXPECT_EQ(groupView.cells, c.cellsAfter);
+    EXPECT_EQ(editorView.SelectedGroupText(), c.boxSelected);
+  }
 }
 
 TEST_F(GroupManagerTest, DeleteAsksWithTheNameOnItsOwnLine) {
