@@ -1,6 +1,6 @@
 // What the settings window's logic needs from its Win32 window: the entry
 // list ListView1, the command buttons and right-click menu items, the
-// hotkey field and the two check boxes. Texts are UTF-8.
+// two hotkey fields and the two check boxes. Texts are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -36,9 +36,10 @@ class SettingsView : public ListSelection {
   // EndUpdate redraws.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  // The hotkey field HK0 and the check boxes CheckBox1, CheckBox2.
+  // The hotkey fields, HK0 and the search's, and the check boxes CheckBox1, CheckBox2.
   virtual void ShowOptions(const Options& options) = 0;
   virtual void FocusHotkeyField() = 0;
+  virtual void FocusSearchHotkeyField() = 0;
 };
 
 }  // namespace qs

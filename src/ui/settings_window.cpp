@@ -149,4 +149,6 @@ void SettingsWindow::ResetCommandStates() { ListView1Click(); }
 
 void SettingsWindow::FocusHotkeyField() { view_.FocusHotkeyField(); }
 
+void SettingsWindow::FocusSearchHotkeyField() { view_.FocusSearchHotkeyField(); }
+
 }  // namespace qs

@@ -89,12 +89,15 @@ TEST_F(SettingsViewTest, OptionsComeBackAsTheyWereShown) {
       {0x4025, true, false},  // Ctrl+Left: an extended key
       {0x0074, false, true},  // F5 alone
       {0, true, true},
+      {.hotkey = 0xC04B, .searchHotkey = 0xC046},  // Ctrl+Alt+F in the search's field
+      {.hotkey = 0xC04B, .searchHotkey = 0x6024},  // Shift+Ctrl+Home: extended
   };
   for (const Options& shown : cases) {
     view.ShowOptions(shown);
     const auto edited = view.EditedOptions();
     ASSERT_TRUE(edited.has_value());
-    EXPECT_EQ(*edited, shown) << "hotkey " << std::hex << shown.hotkey;
+    EXPECT_EQ(*edited, shown) << "hotkey " << std::hex << shown.hotkey << " search "
+                              << shown.searchHotkey;
   }
 }
 

@@ -41,34 +41,40 @@ enum ControlId : int {
   kHK0,
   kCheckBox1,
   kCheckBox2,
+  kSearchHotkeyLabel,
+  kSearchHotkey,
 };
 
 constexpr DWORD kListStyle =
     WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 
 // Every control of the window. Those with WS_TABSTOP come in tab order: the
-// list, "Сохранить", "Отменить", the hotkey field, autostart, monitoring.
+// list, "Сохранить", "Отменить", the two hotkey fields, autostart, monitoring.
 constexpr ControlDef kControls[] = {
     {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 326}, kNormal},
-    {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 422, 128, 454},
+    {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 450, 128, 482},
      kNormal},
-    {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 422, 794, 454},
+    {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 450, 794, 482},
      kNormal},
     {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 337, 794, 359}, kNormal},
+    {kSearchHotkey, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 365, 794, 387},
+     kNormal},
     {kCheckBox1, L"BUTTON", L"Запуск программы при загрузке Windows",
-     WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 388, 794, 406}, kNormal},
+     WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 416, 794, 434}, kNormal},
     {kCheckBox2, L"BUTTON", L"Отслеживать системный буфер обмена", WS_TABSTOP | BS_AUTOCHECKBOX,
-     0, {318, 367, 794, 385}, kNormal},
+     0, {318, 395, 794, 413}, kNormal},
     // The flat buttons never take the focus.
     {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 334, 96, 364}, kNormal},
     {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 334, 212, 364}, kNormal},
     {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 334, 296, 364}, kNormal},
     {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 370, 150, 400}, kNormal},
     {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 370, 296, 400}, kNormal},
-    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 404}, kNormal},
+    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 432}, kNormal},
     {kHotkeyLabel, L"STATIC", L"Горячая клавиша для вызова контекстного меню",
      SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0, {318, 337, 620, 359}, kBold},
-    {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 412, 802, 414}, kNormal},
+    {kSearchHotkeyLabel, L"STATIC", L"Горячая клавиша поиска",
+     SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0, {318, 365, 620, 387}, kBold},
+    {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 440, 802, 442}, kNormal},
 };
 
 struct Column {
@@ -273,6 +279,8 @@ void SettingsWindowView::ShowOptions(const Options& options) {
   const Options shown = options;
   showingOptions_ = true;
   ::SendMessageW(Item(kHK0), HKM_SETHOTKEY, HotkeyFieldFromShortcut(shown.hotkey), 0);
+  ::SendMessageW(Item(kSearchHotkey), HKM_SETHOTKEY, HotkeyFieldFromShortcut(shown.searchHotkey),
+                 0);
   Check(Item(kCheckBox1), shown.autostart);
   Check(Item(kCheckBox2), shown.monitorClipboard);
   showingOptions_ = false;
@@ -283,12 +291,16 @@ std::optional<Options> SettingsWindowView::EditedOptions() const {
   Options options;
   options.hotkey = ShortcutFromHotkeyField(
       static_cast<WORD>(::SendMessageW(Item(kHK0), HKM_GETHOTKEY, 0, 0)));
+  options.searchHotkey = ShortcutFromHotkeyField(
+      static_cast<WORD>(::SendMessageW(Item(kSearchHotkey), HKM_GETHOTKEY, 0, 0)));
   options.autostart = IsChecked(Item(kCheckBox1));
   options.monitorClipboard = IsChecked(Item(kCheckBox2));
   return options;
 }
 
 void SettingsWindowView::FocusHotkeyField() { ::SetFocus(Item(kHK0)); }
+
+void SettingsWindowView::FocusSearchHotkeyField() { ::SetFocus(Item(kSearchHotkey)); }
 
 std::optional<ListMenuItem> SettingsWindowView::TrackListMenu(POINT screen) {
   if (!listMenu_) return std::nullopt;
@@ -384,7 +396,7 @@ std::optional<LRESULT> SettingsWindowView::HandleMessage(UINT message, WPARAM wP
 }
 
 void SettingsWindowView::OnCommand(int id, int code) {
-  if (id == kHK0) {
+  if (id == kHK0 || id == kSearchHotkey) {
     if (code == EN_CHANGE) OnOptionsEdited();
     return;
   }

@@ -1,7 +1,7 @@
 // The settings window's Win32 side: the controls of the main window while it
 // is shown as the settings window. It creates and lays out the entry list
 // ListView1, the command buttons and PopupMenu2, the hotkey field HK0, the
-// two check boxes, "Сохранить" and "Отменить"; shows the model in them; and
+// search's hotkey field, the two check boxes, "Сохранить" and "Отменить"; shows the model in them; and
 // hands their input (clicks, list notifications, the right-click menu, row
 // drags, edited options, Esc) to the settings window's logic.
 #pragma once
@@ -29,7 +29,7 @@ enum class ListMenuItem : UINT { N3 = 1, N4, N5, N7, N8 };
 class SettingsWindowView final : public SettingsView {
  public:
   // The client area the controls are laid out in, at 96 DPI.
-  static constexpr SIZE kClientSize96{802, 462};
+  static constexpr SIZE kClientSize96{802, 490};
 
   // Creates the controls in `window`, the main window; throws
   // std::runtime_error when they cannot be created.
@@ -62,6 +62,7 @@ class SettingsWindowView final : public SettingsView {
   void EndUpdate() override;
   void ShowOptions(const Options& options) override;
   void FocusHotkeyField() override;
+  void FocusSearchHotkeyField() override;
 
   // The options as the controls show them; none while ShowOptions is still
   // filling them in, when their change notices are not the user's.
