@@ -34,7 +34,22 @@ constexpr std::array<bool, 256> kWordBytes = MakeWordBytes();
 
 bool IsWordByte(char c) { return kWordBytes[static_cast<unsigned char>(c)]; }
 
-// One folded word of the query, looked for by its rarest byte: memchr runs
+using PairBits = std::array<std::uint64_t, 16>;
+
+// The bit of a pair of adjacent bytes among a row's 1,024.
+void AddPair(PairBits& bits, char first, char second) {
+  const std::uint32_t pair = static_cast<unsigned char>(first) << 8 | static_cast<unsigned char>(second);
+  const std::uint32_t bit = (pair * 2654435761u) >> 22;
+  bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+void AddPairs(PairBits& bits, std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) AddPair(bits, text[i - 1], text[i]);
+}
+
+// One folded word of the query. A row whose pairs of adjacent bytes lack
+// one of the word's cannot hold it, which spares most rows any reading of
+// their text; the others are read for the word's rarest byte: memchr runs
 // over a text far faster than any comparison of the whole word could, and
 // the rarer the byte, the fewer places the word is compared at.
 class WordFinder {
@@ -47,9 +62,17 @@ class WordFinder {
         anchor_ = k;
       }
     }
+    AddPairs(pairs_, word);
   }
 
   std::string_view word() const { return word_; }
+
+  bool MayBeIn(const PairBits& rowPairs) const {
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+      if ((rowPairs[i] & pairs_[i]) != pairs_[i]) return false;
+    }
+    return true;
+  }
 
   bool In(std::string_view text) const {
     if (word_.size() > text.size()) return false;
@@ -70,6 +93,7 @@ class WordFinder {
  private:
   std::string_view word_;
   std::size_t anchor_ = 0;
+  PairBits pairs_{};
 };
 
 std::size_t SkipWhile(std::string_view text, std::size_t at, bool wordBytes) {
@@ -138,6 +162,7 @@ void SearchIndex::Add(const TextEntry& entry) {
   AppendFolded(folded_, entry.longtext);
   row.end = folded_.size();
   folded_ += '\0';
+  AddPairs(row.pairs, Span(row.begin, row.end));
   rows_.push_back(row);
 }
 
@@ -167,6 +192,9 @@ std::vector<std::size_t> SearchIndex::Find(const SearchQuery& query) const {
 
   const auto rankOf = [&](const Row& row, const std::vector<WordFinder>& words)
       -> std::optional<Rank> {
+    for (const WordFinder& finder : words) {
+      if (!finder.MayBeIn(row.pairs)) return std::nullopt;
+    }
     const std::string_view whole = Span(row.begin, row.end);
     for (const WordFinder& finder : words) {
       if (!finder.In(whole)) return std::nullopt;

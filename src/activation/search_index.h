@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,13 +39,15 @@ class SearchIndex {
 
  private:
   // A row's fields in folded_, each followed by a NUL: the menu text, the
-  // abbreviation, the group name and the inserted text.
+  // abbreviation, the group name and the inserted text; and which pairs of
+  // adjacent bytes occur in them, hashed to one bit each.
   struct Row {
     std::size_t begin = 0;
     std::size_t menuEnd = 0;
     std::size_t abbreviationEnd = 0;
     std::size_t end = 0;
     bool history = false;
+    std::array<std::uint64_t, 16> pairs{};
   };
 
   void Add(const TextEntry& entry);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "activation/layout_swap.h"
 #include "model/cp1251.h"
+#include "model/text_fold.h"
 
 namespace qs {
 namespace {
@@ -134,6 +138,55 @@ TEST(SearchIndexRanking, MenuStartThenMenuWordThenAbbreviationThenTheRest) {
   });
   index.Rebuild(both);
   EXPECT_EQ(Find(index, "ghbdtn"), (Rows{2, 0, 1}));
+}
+
+// The index against the plainest matcher there is, on random texts: it
+// finds exactly the rows that hold every word of one of the two forms.
+TEST(SearchIndexOracle, FindsWhatAPlainSearchOfTheFoldedFieldsFinds) {
+  std::mt19937 rng(7);
+  const std::string letters = Utf8ToCp1251("абвгдеёжАБВЁabcdeABC ;,.\r\n");
+  const auto text = [&](std::size_t length) {
+    std::string out;
+    for (std::size_t i = 0; i < length; ++i) out += letters[rng() % letters.size()];
+    return out;
+  };
+  EntryModel model;
+  std::vector<std::string> fields;  // each row's folded fields, NUL between them
+  for (int i = 0; i < 300; ++i) {
+    const std::string menu = text(rng() % 12), body = text(rng() % 200), abbr = text(rng() % 4);
+    if (i % 10 == 9) {
+      model.AppendHistoryRow(menu, body);
+      fields.push_back(Folded(menu + '\0' + '\0' + std::string(HistoryGroupName()) + '\0' + body));
+    } else {
+      model.AppendEntry(menu, body, "G", abbr);
+      fields.push_back(Folded(menu + '\0' + abbr + '\0' + "G" + '\0' + body));
+    }
+  }
+  SearchIndex index;
+  index.Rebuild(model);
+  for (int q = 0; q < 400; ++q) {
+    // Words cut from the rows themselves, so that many queries find something.
+    const std::string& source = fields[rng() % fields.size()];
+    std::string query;
+    for (int w = 0; w < 1 + q % 3; ++w) {
+      const std::size_t at = rng() % (source.size() + 1);
+      query += source.substr(at, 1 + rng() % 4) + ' ';
+    }
+    const SearchQuery parsed = ParseSearchQuery(Cp1251ToUtf8(query));
+    Rows expected;
+    for (std::size_t r = 0; r < fields.size(); ++r) {
+      const bool found = parsed.empty() || std::any_of(parsed.forms.begin(), parsed.forms.end(),
+          [&](const std::vector<std::string>& words) {
+            return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
+              return fields[r].find(word) != std::string::npos;
+            });
+          });
+      if (found) expected.push_back(r);
+    }
+    Rows found = index.Find(parsed);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected) << Cp1251ToUtf8(query);
+  }
 }
 
 TEST(SearchIndexUpdates, CatchUpIndexesTheRowsTheHistoryAppended) {
