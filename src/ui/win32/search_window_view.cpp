@@ -59,6 +59,19 @@ int DrawPart(HDC dc, const std::wstring& text, RECT box, int maxWidth, COLORREF 
   return width;
 }
 
+// The height the list gives its rows: the taller of its font and its
+// pictures, and whatever the system adds. An empty list is given a row for
+// the asking.
+int MeasureRowHeight(HWND list, int fallback) {
+  const auto count = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  if (count == 0) ::SendMessageW(list, LVM_SETITEMCOUNT, 1, LVSICF_NOINVALIDATEALL);
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  const bool measured = ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  if (count == 0) ::SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
+  return measured && row.bottom > row.top ? row.bottom - row.top : fallback;
+}
+
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -116,27 +129,27 @@ void SearchWindowView::ToLogic(F&& handler) {
 }
 
 // The field across the top, the list below it with room for kVisibleRows
-// rows, as tall as they are at this DPI.
+// rows, as tall as the list makes them at this DPI.
 void SearchWindowView::ApplyDpi(UINT dpi) {
+  HWND list = Item(kList);
   ViewFonts fonts(kFonts, dpi);
-  rowHeight_ = Scale(kRowHeight96, dpi);
+  for (const int id : {kField, kList}) {
+    ::SendMessageW(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0]), TRUE);
+  }
+  fonts_ = std::move(fonts);
+  unique_himagelist spacer(::ImageList_Create(1, Scale(kRowHeight96, dpi), ILC_COLOR32, 1, 0));
+  ::SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(spacer.get()));
+  rowSpacer_ = std::move(spacer);
+  const int rowHeight = MeasureRowHeight(list, Scale(kRowHeight96, dpi));
+
   const int width = Scale(kWidth96, dpi);
   const int margin = Scale(kMargin96, dpi);
   const int fieldBottom = margin + Scale(kFieldHeight96, dpi);
   const int listTop = fieldBottom + margin;
   ::SetWindowPos(Item(kField), nullptr, margin, margin, width - 2 * margin, fieldBottom - margin,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SetWindowPos(Item(kList), nullptr, 0, listTop, width, kVisibleRows * rowHeight_,
+  ::SetWindowPos(list, nullptr, 0, listTop, width, kVisibleRows * rowHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const int id : {kField, kList}) {
-    ::SendMessageW(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0]), TRUE);
-  }
-  fonts_ = std::move(fonts);
-
-  unique_himagelist spacer(::ImageList_Create(1, rowHeight_, ILC_COLOR32, 1, 0));
-  ::SendMessageW(Item(kList), LVM_SETIMAGELIST, LVSIL_SMALL,
-                 reinterpret_cast<LPARAM>(spacer.get()));
-  rowSpacer_ = std::move(spacer);
 
   // The columns leave room for the scroll bar, so that no horizontal one appears.
   const int columnsWidth = width - ::GetSystemMetrics(SM_CXVSCROLL);
@@ -144,7 +157,7 @@ void SearchWindowView::ApplyDpi(UINT dpi) {
     ::SendMessageW(Item(kList), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),
                    MAKELPARAM(columnsWidth * kColumnPercent[column] / 100, 0));
   }
-  const RECT client{0, 0, width, listTop + kVisibleRows * rowHeight_};
+  const RECT client{0, 0, width, listTop + kVisibleRows * rowHeight};
   RECT frame = client;
   ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   ::SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -315,7 +328,8 @@ void SearchWindowView::DrawRow(HDC dc, const RECT& bounds, std::size_t position,
   const COLORREF dim = selected ? Blend(text, back) : ::GetSysColor(COLOR_GRAYTEXT);
   ::SetDCBrushColor(dc, back);
   ::FillRect(dc, &bounds, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-  ::SetBkMode(dc, TRANSPARENT);
+  ::SetBkMode(dc, OPAQUE);
+  ::SetBkColor(dc, back);
   HGDIOBJ oldFont = ::SelectObject(dc, fonts_[0]);
 
   const int padding = Scale(kTextPadding96, WindowDpi(hwnd()));

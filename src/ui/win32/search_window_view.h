@@ -67,7 +67,6 @@ class SearchWindowView final : public SearchView {
   HINSTANCE instance_;
   SearchWindow* logic_ = nullptr;
   ViewFonts fonts_;
-  int rowHeight_ = 0;
   // Its one-pixel-wide pictures set the list's row height; the list shares
   // it, so it outlives the list.
   unique_himagelist rowSpacer_;
