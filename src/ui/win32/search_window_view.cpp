@@ -72,6 +72,11 @@ int MeasureRowHeight(HWND list, int fallback) {
   return measured && row.bottom > row.top ? row.bottom - row.top : fallback;
 }
 
+[[noreturn]] void CannotCreate() {
+  throw std::runtime_error(std::string("Не удалось создать окно поиска: "_cp1251) +
+                           LastErrorText());
+}
+
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -85,22 +90,18 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-SearchWindowView::SearchWindowView(HINSTANCE instance, HWND owner) : instance_(instance) {
+SearchWindowView::SearchWindowView(HINSTANCE instance, HWND owner) {
   RegisterWindowClass(instance, &ObjectWindowProc<SearchWindowView>);
   // WM_NCCREATE takes ownership of the handle.
   if (!::CreateWindowExW(kExStyle, kClassName, kTitle, kStyle, 0, 0, 0, 0, owner, nullptr,
                          instance, this)) {
-    throw std::runtime_error(std::string("Не удалось создать окно поиска: "_cp1251) +
-                             LastErrorText());
+    CannotCreate();
   }
   const ControlDef controls[] = {
       {kField, L"EDIT", L"", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, {}, 0},
       {kList, WC_LISTVIEWW, L"", kListStyle, 0, {}, 0},
   };
-  if (!CreateControls(hwnd(), instance, controls)) {
-    throw std::runtime_error(std::string("Не удалось создать окно поиска: "_cp1251) +
-                             LastErrorText());
-  }
+  if (!CreateControls(hwnd(), instance, controls)) CannotCreate();
   constexpr DWORD kListExStyle = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
   ::SendMessageW(Item(kList), LVM_SETEXTENDEDLISTVIEWSTYLE, kListExStyle, kListExStyle);
   for (int column = 0; column < static_cast<int>(std::size(kColumnPercent)); ++column) {

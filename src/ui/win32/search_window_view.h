@@ -64,7 +64,6 @@ class SearchWindowView final : public SearchView {
 
   HWND Item(int id) const { return ::GetDlgItem(hwnd_.get(), id); }
 
-  HINSTANCE instance_;
   SearchWindow* logic_ = nullptr;
   ViewFonts fonts_;
   // Its one-pixel-wide pictures set the list's row height; the list shares
