@@ -81,7 +81,9 @@ std::optional<HotkeyRegistration> ParseHotKey(std::string_view text, int id, std
   for (const NamedKey& row : kKeyNameTable) {
     if (Contains(text, row.name)) vk = row.vk;
   }
-  if (id == kSnippetHotkeyId) {
+  // Both of the program's hotkeys take their key so; the key-name search
+  // alone is all any other id gets.
+  if (id == kSnippetHotkeyId || id == kSearchHotkeyId) {
     const unsigned own = value & 0xFFu;
     if (vk == 0) vk = LetterOrDigitKey(static_cast<unsigned char>(own));
     // The name search alone would turn F11..F24 into F1 or F2 and leave Space,
@@ -100,6 +102,13 @@ HotkeyOutcome ApplyHotKey(HotkeyPort& hotkey, std::string_view text, int id, std
   hotkey.Unregister(id);
   return hotkey.Register(id, parsed->mask, parsed->vk) ? HotkeyOutcome::Registered
                                                       : HotkeyOutcome::Refused;
+}
+
+bool SameCombination(std::uint16_t a, std::uint16_t b, HotkeyPort& hotkey) {
+  if (a == 0 || b == 0) return false;
+  const auto first = ParseHotKey(ShortcutText(a, hotkey), kSnippetHotkeyId, a);
+  const auto second = ParseHotKey(ShortcutText(b, hotkey), kSearchHotkeyId, b);
+  return first && second && *first == *second;
 }
 
 }  // namespace qs

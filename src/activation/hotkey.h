@@ -11,6 +11,7 @@
 namespace qs {
 
 inline constexpr int kSnippetHotkeyId = 1;
+inline constexpr int kSearchHotkeyId = 2;
 inline constexpr std::uint16_t kShiftBit = 0x2000;
 inline constexpr std::uint16_t kCtrlBit = 0x4000;
 inline constexpr std::uint16_t kAltBit = 0x8000;
@@ -36,5 +37,10 @@ enum class HotkeyOutcome { NotRegistered, Registered, Refused };
 
 // Unregisters id and registers it again with what ParseHotKey gives.
 HotkeyOutcome ApplyHotKey(HotkeyPort& hotkey, std::string_view text, int id, std::uint16_t value);
+
+// Two shortcut values that would register the same combination: the snippet
+// menu and the search window cannot share one. False when either registers
+// nothing.
+bool SameCombination(std::uint16_t a, std::uint16_t b, HotkeyPort& hotkey);
 
 }  // namespace qs

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "activation/hotkey.h"
 #include "model/cp1251.h"
 #include "model/handler_error.h"
 #include "model/trim.h"
@@ -89,7 +88,7 @@ bool MainWindow::FormCloseQuery() {
   return false;
 }
 
-void MainWindow::FormClose() { platform_.hotkey.Unregister(kSnippetHotkeyId); }
+void MainWindow::FormClose() { UnregisterHotkeys(); }
 
 void MainWindow::FormShow() { platform_.window.RepaintControls(); }
 
@@ -113,7 +112,8 @@ void MainWindow::OpenSettingsWindow() {
   // window to set things right.
   Guarded([&] { Load(); });
   platform_.timers.SetTimerEnabled(TimerId::ClipboardPoll, false);
-  platform_.hotkey.Unregister(kSnippetHotkeyId);
+  UnregisterHotkeys();
+  search_->Close();
   platform_.window.ShowMainWindow();
 }
 
@@ -148,19 +148,15 @@ void MainWindow::Load() {
   snippetMenu_.Clear();
 
   const LoadResult result = ReadSettingsFile(platform_.files, platform_.xml, model_);
+  searchIndex_.Rebuild(model_);
+  search_->IndexChanged();
   view_->ModelReloaded();
   if (result.status == LoadStatus::Failed) throw HandlerError(result.error);
   if (result.status == LoadStatus::Missing) return;  // removed between the two looks
 
   const Options& options = model_.options();
-  if (options.hotkey != 0) {
-    const std::string text = ShortcutText(options.hotkey, platform_.hotkey);
-    if (ApplyHotKey(platform_.hotkey, text, kSnippetHotkeyId, options.hotkey) ==
-        HotkeyOutcome::Refused) {
-      platform_.tray.ShowBalloon(std::string("Не удалось назначить горячую клавишу "_cp1251) + text +
-                                 std::string(": она занята другой программой"_cp1251));
-    }
-  }
+  if (options.hotkey != 0) RegisterHotkey(kSnippetHotkeyId, options.hotkey);
+  RegisterSearchHotkey();
   if (options.autostart) {
     SetAutostart(platform_.registry, kAutostartValueName, platform_.files.ExecutablePath());
   } else {
@@ -168,6 +164,40 @@ void MainWindow::Load() {
   }
   platform_.timers.SetTimerEnabled(TimerId::ClipboardPoll, options.monitorClipboard);
   RefreshTrayHint();
+}
+
+// A combination another program holds is told in a balloon; the program
+// goes on without that hotkey.
+HotkeyOutcome MainWindow::RegisterHotkey(int id, std::uint16_t value) {
+  const std::string text = ShortcutText(value, platform_.hotkey);
+  const HotkeyOutcome outcome = ApplyHotKey(platform_.hotkey, text, id, value);
+  if (outcome == HotkeyOutcome::Refused) {
+    platform_.tray.ShowBalloon(std::string("Не удалось назначить горячую клавишу "_cp1251) + text +
+                               std::string(": она занята другой программой"_cp1251));
+  }
+  return outcome;
+}
+
+// Unlike the menu's hotkey, a search hotkey the file no longer names (or
+// that names the menu's combination, which the menu keeps) is taken away.
+void MainWindow::RegisterSearchHotkey() {
+  const Options& options = model_.options();
+  if (options.searchHotkey != 0 &&
+      !SameCombination(options.hotkey, options.searchHotkey, platform_.hotkey)) {
+    const HotkeyOutcome outcome = RegisterHotkey(kSearchHotkeyId, options.searchHotkey);
+    if (outcome != HotkeyOutcome::NotRegistered) {
+      searchHotkeyRegistered_ = outcome == HotkeyOutcome::Registered;
+      return;
+    }
+  }
+  if (searchHotkeyRegistered_) platform_.hotkey.Unregister(kSearchHotkeyId);
+  searchHotkeyRegistered_ = false;
+}
+
+void MainWindow::UnregisterHotkeys() {
+  platform_.hotkey.Unregister(kSnippetHotkeyId);
+  if (searchHotkeyRegistered_) platform_.hotkey.Unregister(kSearchHotkeyId);
+  searchHotkeyRegistered_ = false;
 }
 
 bool MainWindow::SaveSettings() {
@@ -190,22 +220,35 @@ void MainWindow::BitBtn1Click() {
       view_->FocusHotkeyField();
       return;
     }
+    if (SameCombination(model_.options().hotkey, model_.options().searchHotkey, platform_.hotkey)) {
+      platform_.dialogs.ShowMessage(
+          "Горячая клавиша поиска совпадает с горячей клавишей для вызова контекстного меню: "
+          "назначьте другую!"_cp1251);
+      view_->FocusSearchHotkeyField();
+      return;
+    }
     if (!SaveSettings()) return;
     Reload();
   });
 }
 
 // ---------------------------------------------------------------------------
-// Hotkey and snippet menu
+// Hotkeys, snippet menu and search window
 
 void MainWindow::WMHotKey(int id) {
   Guarded([&] {
+    if (search_->IsOpen()) {
+      // The search window is in front: the target it opened over stays.
+      if (id != kSnippetHotkeyId) return;
+      search_->Close();
+    } else {
+      CaptureTarget();
+    }
     ForegroundPort& foreground = platform_.foreground;
-    const ThreadId thread = foreground.WindowThread(foreground.ForegroundWindow());
-    // A failed query leaves the focus window of the last capture in place.
-    if (const auto focus = foreground.FocusWindowOf(thread)) target_.focus = *focus;
-    target_.thread = thread;
-    target_.window = foreground.ForegroundWindow();
+    if (id == kSearchHotkeyId) {
+      search_->Open(foreground.CursorPos());
+      return;
+    }
     if (id != kSnippetHotkeyId) return;
 
     const ScreenPoint at = foreground.CursorPos();
@@ -215,6 +258,15 @@ void MainWindow::WMHotKey(int id) {
       SnippetItemClick(*tag);
     }
   });
+}
+
+void MainWindow::CaptureTarget() {
+  ForegroundPort& foreground = platform_.foreground;
+  const ThreadId thread = foreground.WindowThread(foreground.ForegroundWindow());
+  // A failed query leaves the focus window of the last capture in place.
+  if (const auto focus = foreground.FocusWindowOf(thread)) target_.focus = *focus;
+  target_.thread = thread;
+  target_.window = foreground.ForegroundWindow();
 }
 
 void MainWindow::SnippetMenuPopup() {
@@ -310,7 +362,12 @@ void MainWindow::Timer3Timer() {
 void MainWindow::Timer4Timer() {
   // Errors of the poll are swallowed: the next tick starts afresh.
   try {
-    if (history_.Tick(platform_.clipboard, model_, snippetMenu_).hadText) RefreshTrayHint();
+    const HistoryTick tick = history_.Tick(platform_.clipboard, model_, snippetMenu_);
+    if (model_.RowCount() > searchIndex_.RowCount()) {
+      searchIndex_.CatchUp(model_);
+      search_->IndexChanged();
+    }
+    if (tick.hadText) RefreshTrayHint();
   } catch (const std::exception&) {
   }
 }

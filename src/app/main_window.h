@@ -1,17 +1,21 @@
 // The main window's lifecycle: start-up, the reload routine, the tray icon
-// and its menu, the hotkey, the snippet menu, the typing run and the
-// clipboard poll. The Win32 window forwards its messages to these handlers;
+// and its menu, the hotkeys, the snippet menu, the search index, the typing
+// run and the clipboard poll. The Win32 window forwards its messages to these handlers;
 // each handler catches what ends it and shows it in the error report.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
 #include "activation/clipboard_history.h"
+#include "activation/hotkey.h"
+#include "activation/search_index.h"
 #include "activation/snippet_menu.h"
 #include "expansion/expansion_run.h"
 #include "model/entry_model.h"
 #include "platform/platform.h"
+#include "ui/search_window_hook.h"
 #include "ui/settings_view_hook.h"
 
 namespace qs {
@@ -23,6 +27,7 @@ class MainWindow {
   explicit MainWindow(const Platform& platform);
 
   void SetSettingsView(SettingsViewHook* view) { view_ = view ? view : &noView_; }
+  void SetSearchWindow(SearchWindowHook* search) { search_ = search ? search : &noSearch_; }
 
   // Start-up and lifecycle.
   void FormCreate();
@@ -48,7 +53,7 @@ class MainWindow {
   // failed write leaves the window open with every edit in place.
   void BitBtn1Click();
 
-  // Hotkey and snippet menu.
+  // Hotkeys, snippet menu and search window.
   void WMHotKey(int id);
   void Button1Click();  // fills the snippet menu from the model
   void SnippetItemClick(int tag);
@@ -63,6 +68,7 @@ class MainWindow {
   EntryModel& model() { return model_; }
   const EntryModel& model() const { return model_; }
   const SnippetMenu& snippetMenu() const { return snippetMenu_; }
+  const SearchIndex& searchIndex() const { return searchIndex_; }
   const TypingTarget& target() const { return target_; }
   bool exitRequested() const { return exitRequested_; }
 
@@ -77,6 +83,10 @@ class MainWindow {
   void Reload();
   void Load();
   void OpenSettingsWindow();
+  void CaptureTarget();
+  HotkeyOutcome RegisterHotkey(int id, std::uint16_t value);
+  void RegisterSearchHotkey();
+  void UnregisterHotkeys();
   void Arm(QueuedRun run);
   void RefreshTrayHint();
 
@@ -85,6 +95,10 @@ class MainWindow {
   SettingsViewHook* view_ = &noView_;
   EntryModel model_;
   SnippetMenu snippetMenu_;
+  SearchIndex searchIndex_;
+  SearchWindowHook noSearch_;
+  SearchWindowHook* search_ = &noSearch_;
+  bool searchHotkeyRegistered_ = false;
   ClipboardHistory history_;
   TypingTarget target_;
   bool exitRequested_ = false;

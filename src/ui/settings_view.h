@@ -1,7 +1,7 @@
 // What the settings window's logic needs from its Win32 window: the entry
 // list ListView1, the command buttons and right-click menu items, the
-// hotkey field, the two check boxes and the field of programs typed into
-// by keyboard input. Texts are UTF-8.
+// two hotkey fields, the two check boxes and the field of programs typed
+// into by keyboard input. Texts are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,7 @@ struct ListRow {
 // The options the window shows, as its controls hold them.
 struct ShownOptions {
   std::uint16_t hotkey = 0;       // HK0, as a shortcut value
+  std::uint16_t searchHotkey = 0; // the search window's hotkey field
   bool autostart = false;         // CheckBox1
   bool monitorClipboard = false;  // CheckBox2
   std::string emulateIn;          // «Вводить эмуляцией клавиатуры в программах:»
@@ -47,10 +48,11 @@ class SettingsView : public ListSelection {
   // EndUpdate redraws.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  // The hotkey field HK0, the check boxes CheckBox1, CheckBox2 and the
-  // field of programs.
+  // The hotkey fields, HK0 and the search's, the check boxes CheckBox1,
+  // CheckBox2 and the field of programs.
   virtual void ShowOptions(const ShownOptions& options) = 0;
   virtual void FocusHotkeyField() = 0;
+  virtual void FocusSearchHotkeyField() = 0;
 };
 
 }  // namespace qs

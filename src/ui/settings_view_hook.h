@@ -11,6 +11,7 @@ class SettingsViewHook {
   virtual void ModelReloaded() {}
   virtual void ResetCommandStates() {}  // ListView1Click with no row selected
   virtual void FocusHotkeyField() {}
+  virtual void FocusSearchHotkeyField() {}
 };
 
 }  // namespace qs

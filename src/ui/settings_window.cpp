@@ -144,6 +144,7 @@ bool SettingsWindow::FormKeyPress(char32_t key) {
 void SettingsWindow::OptionsEdited(const ShownOptions& options) {
   Options& model = model_.options();
   model.hotkey = options.hotkey;
+  model.searchHotkey = options.searchHotkey;
   model.autostart = options.autostart;
   model.monitorClipboard = options.monitorClipboard;
   model.emulateIn = StoredFromUtf8(options.emulateIn);
@@ -152,12 +153,14 @@ void SettingsWindow::OptionsEdited(const ShownOptions& options) {
 void SettingsWindow::ModelReloaded() {
   ShowRows(std::nullopt);
   const Options& model = model_.options();
-  view_.ShowOptions({model.hotkey, model.autostart, model.monitorClipboard,
+  view_.ShowOptions({model.hotkey, model.searchHotkey, model.autostart, model.monitorClipboard,
                      ShownFromStored(model.emulateIn)});
 }
 
 void SettingsWindow::ResetCommandStates() { ListView1Click(); }
 
 void SettingsWindow::FocusHotkeyField() { view_.FocusHotkeyField(); }
+
+void SettingsWindow::FocusSearchHotkeyField() { view_.FocusSearchHotkeyField(); }
 
 }  // namespace qs

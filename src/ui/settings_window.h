@@ -51,6 +51,7 @@ class SettingsWindow : public SettingsViewHook {
   void ModelReloaded() override;
   void ResetCommandStates() override;
   void FocusHotkeyField() override;
+  void FocusSearchHotkeyField() override;
 
  private:
   std::optional<std::size_t> Selected() const;

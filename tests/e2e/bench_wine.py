@@ -4,6 +4,7 @@ probe window. Prints them; asserts nothing.
 
   bench_wine.py --exe build/win/quipstream.exe --probe build/win/probe.exe
                 [--template DIR] [--chars 10000] [--picks 10] [--tries 3]
+                [--search-entries 10000]
 
 - Typing speed: an entry of --chars characters (Cyrillic and Latin, several
   lines, no tags) picked into a fresh probe window, once by posting (an
@@ -22,6 +23,15 @@ probe window. Prints them; asserts nothing.
   comes from the probe. The program waits 100 ms on purpose (its typing
   timer) between the pick and the first character; the rest is what it adds.
 
+- A keystroke in the search window to its list redrawn, over
+  --search-entries entries of 200 to 2,000 bytes (0 skips it): a query is
+  typed key by key in the wrong layout and taken back with BackSpace; each
+  key is pressed through XTEST and the list's area of the window is watched
+  with the X DAMAGE extension, on the same connection: the time is that of
+  the last change to the list's pixels the server reports after the key
+  (the list drawn and Wine's copy of it on the screen), once nothing more
+  has changed for 300 ms.
+
 Resolution: message times are whole milliseconds (Wine floors the clock),
 so each latency is known to about 1 ms. The script first measures how long
 a key sent the same way takes to reach the probe, which checks the two
@@ -31,14 +41,16 @@ clocks against each other and bounds the X side's share.
 import argparse
 import ctypes
 import ctypes.util
+import itertools
 import os
 import random
+import select
 import statistics
 import sys
 import time
 
-from harness import (WineSession, default_template, make_template, start_to_tray, wait_for,
-                     wine_version, z_path)
+from harness import (WaitTimeout, WineSession, WinRead, default_template, make_template,
+                     start_to_tray, wait_for, wine_version, z_path)
 from harness import Entry, Settings
 
 TYPING_TIMER_MS = 100  # the program's deliberate wait between the pick and the first character
@@ -78,7 +90,7 @@ class XTestKeys:
 
     def press_release(self, name):
         """Presses and releases a key; returns the raw-clock time of the press."""
-        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
+        code = self.code(name)
         self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
         sent = raw_ms()
         self.x11.XFlush(self.dpy)
@@ -86,8 +98,77 @@ class XTestKeys:
         self.x11.XSync(self.dpy, 0)
         return sent
 
+    def code(self, name):
+        return self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
+
+    def press(self, name):
+        """Presses a key and returns at once with the raw-clock time of the press."""
+        self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 1, 0)
+        sent = raw_ms()
+        self.x11.XFlush(self.dpy)
+        return sent
+
+    def release(self, name):
+        self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 0, 0)
+        self.x11.XFlush(self.dpy)
+
     def close(self):
         self.x11.XCloseDisplay(self.dpy)
+
+
+class XDamageNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong),
+                ("damage", ctypes.c_ulong), ("level", ctypes.c_int), ("more", ctypes.c_int),
+                ("timestamp", ctypes.c_ulong),
+                ("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+
+
+class XDamageWatch(XTestKeys):
+    """XTEST keys and the DAMAGE extension on one connection: the changes to
+    a window's pixels, each with the raw-clock time we read it."""
+
+    def __init__(self, display):
+        super().__init__(display)
+        self.damage_lib = ctypes.CDLL(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
+        self.damage_lib.XDamageQueryExtension.argtypes = [ctypes.c_void_p,
+                                                          ctypes.POINTER(ctypes.c_int),
+                                                          ctypes.POINTER(ctypes.c_int)]
+        self.damage_lib.XDamageCreate.restype = ctypes.c_ulong
+        self.damage_lib.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self.damage_lib.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XPending.argtypes = [ctypes.c_void_p]
+        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not self.damage_lib.XDamageQueryExtension(self.dpy, ctypes.byref(event_base),
+                                                     ctypes.byref(error_base)):
+            raise RuntimeError("the X server has no DAMAGE extension")
+        self.notify = event_base.value  # XDamageNotify is the extension's first event
+        self.damage = None
+
+    def watch(self, window):
+        RAW_RECTANGLES = 0  # one event per drawing, with its rectangle
+        self.damage = self.damage_lib.XDamageCreate(self.dpy, window, RAW_RECTANGLES)
+        self.x11.XSync(self.dpy, 0)
+
+    def changes(self, quiet_ms, limit_ms=10_000):
+        """(raw-clock ms, x, y, width, height) of every change until none has
+        come for quiet_ms."""
+        out = []
+        event = (ctypes.c_long * 24)()
+        fd = self.x11.XConnectionNumber(self.dpy)
+        started = last = raw_ms()
+        while raw_ms() - last < quiet_ms and raw_ms() - started < limit_ms:
+            while self.x11.XPending(self.dpy):
+                self.x11.XNextEvent(self.dpy, event)
+                notice = XDamageNotify.from_buffer(event)
+                if notice.type == self.notify:
+                    last = raw_ms()
+                    out.append((last, notice.x, notice.y, notice.width, notice.height))
+            select.select([fd], [], [], max(0.0, (quiet_ms - (raw_ms() - last)) / 1000.0))
+        return out
 
 
 def long_text(length, seed=7):
@@ -103,6 +184,85 @@ def long_text(length, seed=7):
 def spread(values):
     return (f"min {min(values):.1f}, median {statistics.median(values):.1f}, "
             f"max {max(values):.1f} ms")
+
+
+def office_text(rng, words, cumulative, length):
+    text = ""
+    while len(text) < length:
+        for word in rng.choices(words, cum_weights=cumulative, k=length // 6 + 1):
+            text += word + rng.choice([" "] * 11 + ["\r\n"])
+    return text[:length].strip()
+
+
+def search_entries(count, seed=11):
+    """Entries of 200 to 2,000 characters of office words, drawn by Zipf's law
+    from a vocabulary as wide as a real collection's."""
+    rng = random.Random(seed)
+    common = ("и в на с по не до что как это мы вы ваш наш договор поставки оплата счёт акт "
+              "работ услуг срок компания клиент заказ номер дата сумма рублей копеек без прошу "
+              "подписать экземпляр письмо ответ вопрос уважением коллеги добрый день спасибо "
+              "встреча завтра отчёт квартал адрес Москва офис телефон менеджер директор склад "
+              "доставка товар цена скидка условия гарантия invoice payment due order").split()
+    syllables = "ко ра ст ни ве ло па ти ре ми до ла са го ну зе бы те ча жи ще фо ха ци шу".split()
+    words = list(common)
+    while len(words) < 5000:
+        words.append("".join(rng.choice(syllables) for _ in range(rng.randint(2, 4))))
+    cumulative = list(itertools.accumulate(1.0 / rank for rank in range(1, len(words) + 1)))
+    groups = [f"Группа {g}" for g in range(20)]
+    entries = [Entry(office_text(rng, words, cumulative, rng.randint(12, 30)),
+                     office_text(rng, words, cumulative, rng.randint(200, 2000)),
+                     groups[i % 20]) for i in range(count)]
+    return entries, groups
+
+
+def measure_search(args, count):
+    """A keystroke in the search window to its list redrawn, with count
+    entries: the keys of a query typed in the wrong layout, then BackSpace
+    for each."""
+    entries, groups = search_entries(count)
+    settings = Settings(entries=entries, groups=groups, hotsearch=0xC046)
+    query = "ljujdjh gjc"  # «договор пос» typed in the US layout
+    keys = [{" ": "space"}.get(c, c) for c in query] + ["BackSpace"] * len(query)
+    with WineSession(exe=os.path.abspath(args.exe), probe=os.path.abspath(args.probe),
+                     template=os.path.abspath(args.template), settings=settings,
+                     name="bench-search") as s, WinRead(s) as reader:
+        exe = start_to_tray(s).process
+        watch = XDamageWatch(s.display)
+        try:
+            # The hotkey is registered once the entries are loaded, which
+            # takes a while with many: press it until the window shows.
+            def opened():
+                s.probe.focus_field(0)
+                since = time.monotonic()
+                s.key("ctrl+alt+f")
+                try:
+                    return wait_for(lambda: s.xevents.maps(pid=exe.pid, title="Поиск",
+                                                           since=since), 2, "the search window")
+                except WaitTimeout:
+                    return None
+            window = wait_for(opened, 300, "the search window to open")[0]["window"]
+            found = wait_for(lambda: reader.find("Поиск", dialog=False), 30,
+                             "the search window's controls")[0]
+            # Only the shape is wanted: reading every row of 10,000 takes long.
+            top = found["rect"][1]
+            list_top = top + 36  # the field and its margins at 96 DPI
+            s.focus_x_window(window)
+            watch.watch(window)
+            watch.changes(quiet_ms=500)  # the window's first drawing
+            typed, deleted = [], []
+            for key in keys:
+                pressed = watch.press(key)
+                changes = watch.changes(quiet_ms=300)
+                watch.release(key)
+                watch.changes(quiet_ms=100)
+                in_list = [c for c in changes if top + c[2] >= list_top]
+                if not in_list:
+                    raise AssertionError(f"the list did not change after {key}")
+                (deleted if key == "BackSpace" else typed).append(in_list[-1][0] - pressed)
+            s.key("Escape")
+        finally:
+            watch.close()
+    return typed, deleted
 
 
 def open_menu(session, exe):
@@ -164,6 +324,7 @@ def main():
     parser.add_argument("--chars", type=int, default=10_000)
     parser.add_argument("--picks", type=int, default=10)
     parser.add_argument("--tries", type=int, default=3)
+    parser.add_argument("--search-entries", type=int, default=10_000)
     args = parser.parse_args()
     make_template(os.path.abspath(args.template))
 
@@ -252,6 +413,20 @@ def main():
         broken = sum(1 for d in every if not d.whole)
         if broken:
             print(f"!! by {way}, {broken} of {len(every)} texts did not arrive whole")
+    if args.search_entries:
+        # The same keys over a handful of entries, for what the number of
+        # entries adds to a keystroke.
+        few = 10
+        medians = {}
+        print(f"search window, a keystroke to the list redrawn (entries of 200 to 2,000 "
+              f"characters; the query «ljujdjh gjc» typed, then taken back):")
+        for count in (few, args.search_entries):
+            typed, deleted = measure_search(args, count)
+            medians[count] = statistics.median(typed + deleted)
+            print(f"  {count:>6,} entries, typing:     {spread(typed)}")
+            print(f"  {count:>6,} entries, BackSpace:  {spread(deleted)}")
+        print(f"  median with {args.search_entries:,} entries / with {few}: "
+              f"{medians[args.search_entries] / medians[few]:.2f}x")
     return 0
 
 

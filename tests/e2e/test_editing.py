@@ -266,10 +266,10 @@ def test_edit_save_change_cancel():
         f.wait_rows(rows, [], "the dragged entry after the drop row, nothing selected")
 
         # No hotkey: the save is refused and the focus goes to the field.
-        hotkey_field = f.main.control(cls="msctls_hotkey32")
+        hotkey_field = f.main.hotkey_field()
         s.click(*hotkey_field.center)
         keys_to(s, f.main_x, "BackSpace")
-        f.wait_main(lambda m: m.control(cls="msctls_hotkey32")["hotkey"] == 0,
+        f.wait_main(lambda m: m.hotkey_field()["hotkey"] == 0,
                     "the hotkey field to be cleared")
         since = time.monotonic()
         f.click("Сохранить")
@@ -281,7 +281,7 @@ def test_edit_save_change_cancel():
         if open(s.settings_path, "rb").read() != saved_before:
             raise AssertionError("the refused save wrote Settings.xml")
         s.key("ctrl+alt+j")
-        f.wait_main(lambda m: m.control(cls="msctls_hotkey32")["hotkey"] == CTRL_ALT_J_FIELD,
+        f.wait_main(lambda m: m.hotkey_field()["hotkey"] == CTRL_ALT_J_FIELD,
                     "the hotkey field to take Ctrl+Alt+J")
 
         monitoring = "Отслеживать системный буфер обмена"
@@ -314,7 +314,7 @@ def test_edit_save_change_cancel():
         keys_to(s, tray_menu, "Up", "Up", "Return")  # the last item is "Выход"
         f.opened_settings_window(since)
         f.wait_rows(rows, [], "the saved entries again")
-        f.wait_main(lambda m: m.control(cls="msctls_hotkey32")["hotkey"] == CTRL_ALT_J_FIELD
+        f.wait_main(lambda m: m.hotkey_field()["hotkey"] == CTRL_ALT_J_FIELD
                     and m.control(text=monitoring)["checked"] == 1, "the saved options")
 
         # Delete the first entry; Enter answers the question with Yes.
@@ -379,9 +379,9 @@ def test_edit_save_change_cancel():
         rows = [rows[1], rows[0]] + rows[2:]
         f.wait_rows(rows, [0], "the first entry moved down, the selection left on row 0")
 
-        s.click(*f.main.control(cls="msctls_hotkey32").center)
+        s.click(*f.main.hotkey_field().center)
         keys_to(s, f.main_x, "shift+ctrl+F5")
-        f.wait_main(lambda m: m.control(cls="msctls_hotkey32")["hotkey"] == SHIFT_CTRL_F5_FIELD,
+        f.wait_main(lambda m: m.hotkey_field()["hotkey"] == SHIFT_CTRL_F5_FIELD,
                     "the hotkey field to take Shift+Ctrl+F5")
         autostart = "Запуск программы при загрузке Windows"
         s.click(*f.main.control(text=monitoring).center)
@@ -544,9 +544,9 @@ def test_refusals_and_other_ways():
         keys_to(s, editor_x, "Escape")
         w.wait_gone(editor["hwnd"], "the entry editor after Esc")
 
-        s.click(*f.main.control(cls="msctls_hotkey32").center)
+        s.click(*f.main.hotkey_field().center)
         keys_to(s, f.main_x, "shift+ctrl+alt+Home")
-        f.wait_main(lambda m: m.control(cls="msctls_hotkey32")["hotkey"] & 0x7FF == 0x724,
+        f.wait_main(lambda m: m.hotkey_field()["hotkey"] & 0x7FF == 0x724,
                     "the hotkey field to take Shift+Ctrl+Alt+Home")
         f.click("Сохранить")
         f.hidden_settings_window()

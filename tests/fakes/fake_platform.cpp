@@ -167,9 +167,10 @@ std::optional<std::string> FakeInputBox::AskText(std::string_view caption,
 }
 
 bool FakeHotkey::Register(int id, unsigned mask, unsigned vk) {
+  const bool refused = refuse || taken.count({mask, vk}) != 0;
   log_.push_back("Register " + std::to_string(id) + " mask " + std::to_string(mask) + " vk " +
-                 Hex(vk) + (refuse ? " refused" : ""));
-  if (refuse) return false;
+                 Hex(vk) + (refused ? " refused" : ""));
+  if (refused) return false;
   registered[id] = {mask, vk};
   return true;
 }

@@ -166,6 +166,7 @@ class FakeHotkey : public HotkeyPort {
   std::map<int, std::pair<unsigned, unsigned>> registered;  // id -> (mask, vk)
   std::map<unsigned, std::string> keyNames;                 // what the "system" calls a key
   bool refuse = false;                                      // the combination is taken
+  std::set<std::pair<unsigned, unsigned>> taken;  // (mask, vk) held by other programs
 
  private:
   EventLog& log_;

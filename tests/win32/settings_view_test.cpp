@@ -87,16 +87,19 @@ TEST_F(SettingsViewTest, ShowsRowsAndKeepsSelectionByPosition) {
 
 TEST_F(SettingsViewTest, OptionsComeBackAsTheyWereShown) {
   const ShownOptions cases[] = {
-      {0xC04B, false, false, ""},
-      {0x4025, true, false, "WindowsTerminal.exe; putty.exe"},  // Ctrl+Left: an extended key
-      {0x0074, false, true, "Блокнот.exe; ✓😀.exe"},           // F5 alone
-      {0, true, true, ""},
+      {0xC04B, 0, false, false, ""},
+      {0x4025, 0, true, false, "WindowsTerminal.exe; putty.exe"},  // Ctrl+Left: an extended key
+      {0x0074, 0, false, true, "Блокнот.exe; ✓😀.exe"},           // F5 alone
+      {0, 0, true, true, ""},
+      {0xC04B, 0xC046, false, false, ""},  // Ctrl+Alt+F in the search's field
+      {0xC04B, 0x6024, false, false, ""},  // Shift+Ctrl+Home: extended
   };
   for (const ShownOptions& shown : cases) {
     view.ShowOptions(shown);
     const auto edited = view.EditedOptions();
     ASSERT_TRUE(edited.has_value());
-    EXPECT_EQ(*edited, shown) << "hotkey " << std::hex << shown.hotkey;
+    EXPECT_EQ(*edited, shown) << "hotkey " << std::hex << shown.hotkey << " search "
+                              << shown.searchHotkey;
   }
 }
 
@@ -104,11 +107,14 @@ TEST_F(SettingsViewTest, OptionsComeBackAsTheyWereShown) {
 TEST_F(SettingsViewTest, TheFieldOfProgramsIsOneOfTheOptions) {
   HWND label = ChildWithText(window.hwnd(), L"Вводить эмуляцией клавиатуры в программах:");
   ASSERT_NE(label, nullptr);
-  HWND field = ::GetNextDlgTabItem(window.hwnd(), ChildOfClass(window.hwnd(), HOTKEY_CLASSW), FALSE);
+  // The menu's hotkey field, the search's, then the field of programs.
+  HWND searchHotkey =
+      ::GetNextDlgTabItem(window.hwnd(), ChildOfClass(window.hwnd(), HOTKEY_CLASSW), FALSE);
+  HWND field = ::GetNextDlgTabItem(window.hwnd(), searchHotkey, FALSE);
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(WindowText(ChildOfClass(window.hwnd(), L"Edit")), L"");
-  EXPECT_EQ(field, ChildOfClass(window.hwnd(), L"Edit")) << "it follows the hotkey field";
-  view.ShowOptions({0xC04B, false, false, "putty.exe"});
+  EXPECT_EQ(field, ChildOfClass(window.hwnd(), L"Edit")) << "it follows the hotkey fields";
+  view.ShowOptions({0xC04B, 0, false, false, "putty.exe"});
   ::SetWindowTextW(field, L"putty.exe; mstsc.exe");
   const auto edited = view.EditedOptions();
   ASSERT_TRUE(edited.has_value());

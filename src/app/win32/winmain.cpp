@@ -1,4 +1,4 @@
-// Quipstream's entry point: one instance, three windows, one message loop.
+// Quipstream's entry point: one instance, four windows, one message loop.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,10 +22,12 @@
 #include "platform/win32/xmllite_reader.h"
 #include "ui/entry_editor.h"
 #include "ui/group_manager.h"
+#include "ui/search_window.h"
 #include "ui/settings_window.h"
 #include "ui/win32/entry_editor_window.h"
 #include "ui/win32/group_manager_window.h"
 #include "ui/win32/input_box.h"
+#include "ui/win32/search_window_view.h"
 #include "ui/win32/settings_window_view.h"
 
 namespace {
@@ -90,6 +92,7 @@ int Run(HINSTANCE instance, int showCommand) {
   Win32Tray tray(instance, mainHwnd);
   Win32PopupMenu menus(instance, mainHwnd);
   Win32Timers timers(mainHwnd);
+  SearchWindowView searchView(instance, mainHwnd);
 
   MainWindow core(Platform{.window = mainWindow,
                            .tray = tray,
@@ -117,6 +120,11 @@ int Run(HINSTANCE instance, int showCommand) {
       settings, [&core] { core.BitBtn1Click(); }, [&core] { core.BitBtn2Click(); });
   // Every reload shows the model in the list again.
   core.SetSettingsView(&settings);
+  // A pick in the search window goes down the snippet menu's road.
+  SearchWindow search(core.model(), core.searchIndex(), searchView,
+                      [&core](std::size_t row) { core.SnippetItemClick(static_cast<int>(row)); });
+  searchView.Attach(search);
+  core.SetSearchWindow(&search);
   mainWindow.Attach(core, tray);
   core.FormCreate();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "platform/win32/unique_handle.h"
 
@@ -136,6 +137,12 @@ class unique_paint_dc {
   PAINTSTRUCT paint_{};
   HDC dc_;
 };
+
+struct ImageListDestroyer {
+  static HIMAGELIST invalid() noexcept { return nullptr; }
+  static void close(HIMAGELIST list) noexcept { ::ImageList_Destroy(list); }
+};
+using unique_himagelist = unique_handle<HIMAGELIST, ImageListDestroyer>;
 
 template <typename Interface>
 struct ComReleaser {

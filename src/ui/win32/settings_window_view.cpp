@@ -45,6 +45,8 @@ enum ControlId : int {
   kCheckBox2,
   kEmulateLabel,
   kEmulateField,
+  kSearchHotkeyLabel,
+  kSearchHotkey,
 };
 
 constexpr DWORD kListStyle =
@@ -52,35 +54,39 @@ constexpr DWORD kListStyle =
 constexpr DWORD kLabelStyle = SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
 
 // Every control of the window. Those with WS_TABSTOP come in tab order: the
-// list, "Сохранить", "Отменить", the hotkey field, the field of programs,
-// autostart, monitoring. The rows of the bottom panel are as given here;
-// where each control starts and ends in its row is measured from the texts
-// (PlaceBottomPanel), and the window grows wider when they need it.
+// list, "Сохранить", "Отменить", the two hotkey fields, the field of
+// programs, autostart, monitoring. The rows of the bottom panel are as given
+// here; where each control starts and ends in its row is measured from the
+// texts (PlaceBottomPanel), and the window grows wider when they need it.
 constexpr ControlDef kControls[] = {
     {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 326}, kNormal},
-    {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 445, 128, 477},
+    {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 471, 128, 503},
      kNormal},
-    {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 445, 794, 477},
+    {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 471, 794, 503},
      kNormal},
     {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 334, 794, 356}, kNormal},
+    {kSearchHotkey, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 360, 794, 382},
+     kNormal},
     {kEmulateField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-     {624, 360, 794, 382}, kNormal},
+     {624, 386, 794, 408}, kNormal},
     {kCheckBox1, L"BUTTON", L"Запуск программы при загрузке Windows",
-     WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 409, 794, 427}, kNormal},
+     WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 435, 794, 453}, kNormal},
     {kCheckBox2, L"BUTTON", L"Отслеживать системный буфер обмена", WS_TABSTOP | BS_AUTOCHECKBOX,
-     0, {318, 388, 794, 406}, kNormal},
+     0, {318, 414, 794, 432}, kNormal},
     // The flat buttons never take the focus.
     {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 334, 96, 364}, kNormal},
     {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 334, 212, 364}, kNormal},
     {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 334, 296, 364}, kNormal},
     {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 370, 150, 400}, kNormal},
     {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 370, 296, 400}, kNormal},
-    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 427}, kNormal},
+    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 453}, kNormal},
     {kHotkeyLabel, L"STATIC", L"Горячая клавиша для вызова контекстного меню", kLabelStyle, 0,
      {318, 334, 620, 356}, kBold},
-    {kEmulateLabel, L"STATIC", L"Вводить эмуляцией клавиатуры в программах:", kLabelStyle, 0,
+    {kSearchHotkeyLabel, L"STATIC", L"Горячая клавиша поиска", kLabelStyle, 0,
      {318, 360, 620, 382}, kBold},
-    {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 435, 802, 437}, kNormal},
+    {kEmulateLabel, L"STATIC", L"Вводить эмуляцией клавиатуры в программах:", kLabelStyle, 0,
+     {318, 386, 620, 408}, kBold},
+    {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 461, 802, 463}, kNormal},
 };
 
 // The bottom panel's spacing at 96 DPI.
@@ -280,14 +286,17 @@ SIZE SettingsWindowView::PlaceBottomPanel(UINT dpi) {
   const int rule = scaled(kMargin) + buttons + scaled(kRuleGap);
   place(kButtonsRule, rule, rule + scaled(2));
   const int left = rule + scaled(2) + scaled(kRuleGap);
-  const int labels = std::max(textWidth(kHotkeyLabel), textWidth(kEmulateLabel));
+  const int labels = std::max(
+      {textWidth(kHotkeyLabel), textWidth(kSearchHotkeyLabel), textWidth(kEmulateLabel)});
   const int fields = left + labels + scaled(kLabelGap);
   const int boxes = std::max(textWidth(kCheckBox1), textWidth(kCheckBox2)) + scaled(kCheckWidth);
   const int width = std::max({scaled(kClientSize96.cx), fields + scaled(kFieldMinWidth + kMargin),
                               left + boxes + scaled(kMargin)});
   const int right = width - scaled(kMargin);
-  for (const int label : {kHotkeyLabel, kEmulateLabel}) place(label, left, left + labels);
-  for (const int field : {kHK0, kEmulateField}) place(field, fields, right);
+  for (const int label : {kHotkeyLabel, kSearchHotkeyLabel, kEmulateLabel}) {
+    place(label, left, left + labels);
+  }
+  for (const int field : {kHK0, kSearchHotkey, kEmulateField}) place(field, fields, right);
   for (const int box : {kCheckBox1, kCheckBox2}) place(box, left, right);
   for (const int across : {kListView1, kBottomRule}) place(across, 0, width);
   place(kBitBtn2, right - scaled(kPushButtonWidth), right);
@@ -360,6 +369,8 @@ void SettingsWindowView::EndUpdate() {
 void SettingsWindowView::ShowOptions(const ShownOptions& options) {
   showingOptions_ = true;
   ::SendMessageW(Item(kHK0), HKM_SETHOTKEY, HotkeyFieldFromShortcut(options.hotkey), 0);
+  ::SendMessageW(Item(kSearchHotkey), HKM_SETHOTKEY,
+                 HotkeyFieldFromShortcut(options.searchHotkey), 0);
   Check(Item(kCheckBox1), options.autostart);
   Check(Item(kCheckBox2), options.monitorClipboard);
   ::SetWindowTextW(Item(kEmulateField), Utf8ToWide(options.emulateIn).c_str());
@@ -371,6 +382,8 @@ std::optional<ShownOptions> SettingsWindowView::EditedOptions() const {
   ShownOptions options;
   options.hotkey = ShortcutFromHotkeyField(
       static_cast<WORD>(::SendMessageW(Item(kHK0), HKM_GETHOTKEY, 0, 0)));
+  options.searchHotkey = ShortcutFromHotkeyField(
+      static_cast<WORD>(::SendMessageW(Item(kSearchHotkey), HKM_GETHOTKEY, 0, 0)));
   options.autostart = IsChecked(Item(kCheckBox1));
   options.monitorClipboard = IsChecked(Item(kCheckBox2));
   options.emulateIn = WideToUtf8(WindowText(Item(kEmulateField)));
@@ -378,6 +391,8 @@ std::optional<ShownOptions> SettingsWindowView::EditedOptions() const {
 }
 
 void SettingsWindowView::FocusHotkeyField() { ::SetFocus(Item(kHK0)); }
+
+void SettingsWindowView::FocusSearchHotkeyField() { ::SetFocus(Item(kSearchHotkey)); }
 
 std::optional<ListMenuItem> SettingsWindowView::TrackListMenu(POINT screen) {
   if (!listMenu_) return std::nullopt;
@@ -473,7 +488,7 @@ std::optional<LRESULT> SettingsWindowView::HandleMessage(UINT message, WPARAM wP
 }
 
 void SettingsWindowView::OnCommand(int id, int code) {
-  if (id == kHK0 || id == kEmulateField) {
+  if (id == kHK0 || id == kSearchHotkey || id == kEmulateField) {
     if (code == EN_CHANGE) OnOptionsEdited();
     return;
   }

@@ -1,10 +1,11 @@
 // The settings window's Win32 side: the controls of the main window while it
 // is shown as the settings window. It creates and lays out the entry list
 // ListView1, the command buttons and PopupMenu2, the hotkey field HK0, the
-// field of programs typed into by keyboard input, the two check boxes,
-// "Сохранить" and "Отменить"; shows the model in them; and hands their
-// input (clicks, list notifications, the right-click menu, row drags,
-// edited options, Esc) to the settings window's logic.
+// two hotkey fields (HK0 and the search's), the field of programs typed
+// into by keyboard input, the two check boxes, "Сохранить" and "Отменить";
+// shows the model in them; and hands their input (clicks, list
+// notifications, the right-click menu, row drags, edited options, Esc) to
+// the settings window's logic.
 #pragma once
 
 #include <windows.h>
@@ -31,7 +32,7 @@ class SettingsWindowView final : public SettingsView {
  public:
   // The client area the controls are laid out in, at 96 DPI, as designed;
   // wider where the texts need it (ApplyDpi).
-  static constexpr SIZE kClientSize96{802, 485};
+  static constexpr SIZE kClientSize96{802, 511};
 
   // Creates the controls in `window`, the main window; throws
   // std::runtime_error when they cannot be created.
@@ -65,6 +66,7 @@ class SettingsWindowView final : public SettingsView {
   void EndUpdate() override;
   void ShowOptions(const ShownOptions& options) override;
   void FocusHotkeyField() override;
+  void FocusSearchHotkeyField() override;
 
   // The options as the controls show them; none while ShowOptions is still
   // filling them in, when their change notices are not the user's.

@@ -68,6 +68,14 @@ class Window(Control):
                                  f"in {self['text']!r}, not one: {[c['text'] for c in found]}")
         return found[0]
 
+    def hotkey_field(self, index=0):
+        """The window's hotkey fields from the top: 0 the snippet menu's, 1 the
+        search window's."""
+        fields = sorted(self.controls(cls="msctls_hotkey32"), key=lambda c: c["rect"][1])
+        if index >= len(fields):
+            raise AssertionError(f"{len(fields)} hotkey fields in {self['text']!r}, no {index}")
+        return fields[index]
+
     def focused(self):
         """The control that has the keyboard focus in this window's thread."""
         return next((Control(c) for c in self["children"] if c["hwnd"] == self["focus"]), None)

@@ -113,13 +113,38 @@ TEST(ParseHotKey, SearchesTheWordsCaseSensitivelyAnywhere) {
       {"CTRL+K", 1, 0x404B, std::nullopt},
       {"xAltx", 1, 0, HotkeyRegistration{1, 0}},
       {"Shift+Ctrl+Alt+PgDn", 1, 0, HotkeyRegistration{7, 0x22}},
-      {"Ctrl+K", 2, 0x404B, HotkeyRegistration{2, 0}},    // the value speaks for id 1 only
-      {"Ctrl+F11", 2, 0x407A, HotkeyRegistration{2, 0x70}},
+      // The value speaks for the program's two hotkeys only.
+      {"Ctrl+K", 2, 0x404B, HotkeyRegistration{2, 0x4B}},
+      {"Ctrl+F11", 2, 0x407A, HotkeyRegistration{2, 0x7A}},
+      {"Ctrl+K", 3, 0x404B, HotkeyRegistration{2, 0}},
+      {"Ctrl+F11", 3, 0x407A, HotkeyRegistration{2, 0x70}},
       {"Ctrl+Up", 1, 0x4041, HotkeyRegistration{2, 0x26}},  // a table name wins over a letter
       {"", 1, 0x404B, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseHotKey(c.text, c.id, c.value), c.expected) << c.text;
+  }
+}
+
+TEST(SameCombination, ComparesWhatTheTwoValuesWouldRegister) {
+  struct Case {
+    std::uint16_t a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {0xC04B, 0xC04B, true},
+      {0xC04B, 0xC046, false},
+      {0xC04B, 0x404B, false},  // Ctrl+K is not Ctrl+Alt+K
+      {0xE079, 0xE079, true},
+      {0x407A, 0x4070, false},  // F11 is not F1, though its text holds "F1"
+      {0x0074, 0x0074, false},  // F5 alone registers nothing
+      {0, 0, false},
+      {0xC04B, 0, false},
+  };
+  EventLog log;
+  FakeHotkey hotkey(log);
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameCombination(c.a, c.b, hotkey), c.same) << test::Hex(c.a) << " " << test::Hex(c.b);
   }
 }
 

@@ -36,16 +36,16 @@ TEST_F(InsertionTest, OtherHotkeyIdsOnlyCapture) {
   fake.input.foreground = 0x600;
   fake.input.threads[0x600] = 88;
   fake.input.focusOfThread[88] = 0x601;
-  app.WMHotKey(2);
+  app.WMHotKey(3);
   EXPECT_TRUE(fake.log.empty());
   EXPECT_EQ(app.target().window, 0x600u);
   EXPECT_EQ(app.target().focus, 0x601u);
 }
 
 TEST_F(InsertionTest, AFailedFocusQueryKeepsTheLastFocusWindow) {
-  app.WMHotKey(2);
+  app.WMHotKey(3);
   fake.input.focusOfThread.clear();
-  app.WMHotKey(2);
+  app.WMHotKey(3);
   EXPECT_EQ(app.target().focus, 0x501u);
 }
 

@@ -101,6 +101,25 @@ TEST(ReadSettingsTree, HotIsAnOptionalSignAndDigitsKeptToSixteenBits) {
   }
 }
 
+TEST(ReadSettingsTree, TheSearchHotkeyReadsAsHotDoesAndIsNoneWithoutIt) {
+  const struct {
+    const char* keyword;
+    std::uint16_t search;
+  } cases[] = {
+      {"<keyword><hot>49227</hot><auto>False</auto><buff>False</buff></keyword>", 0},
+      {"<keyword><hot>49227</hot><hotsearch>49222</hotsearch></keyword>", 49222},
+      {"<keyword><hot>49227</hot><hotsearch> +7 </hotsearch></keyword>", 7},
+      {"<keyword><hot>49227</hot><hotsearch>F</hotsearch></keyword>", 0},
+      {"<keyword><hotsearch>49222</hotsearch><hot>49227</hot></keyword>", 49222},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const EntryModel model = Read(WithKeyword(c.keyword));
+    EXPECT_EQ(model.options().searchHotkey, c.search);
+    EXPECT_EQ(model.options().hotkey, 49227);
+  }
+}
+
 TEST(ReadSettingsTree, OptionsAreOnOnlyForTheExactTextTrue) {
   const struct {
     const char* keyword;

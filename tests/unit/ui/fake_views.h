@@ -35,6 +35,7 @@ class FakeSettingsView : public SettingsView {
   void EndUpdate() override;
   void ShowOptions(const ShownOptions& options) override { shownOptions = options; }
   void FocusHotkeyField() override { ++hotkeyFocused; }
+  void FocusSearchHotkeyField() override { ++searchHotkeyFocused; }
 
   std::vector<std::string> MenuTexts() const;
   bool Enabled(RowCommand command) const { return enabled.at(command); }
@@ -51,6 +52,7 @@ class FakeSettingsView : public SettingsView {
   std::vector<std::string> batchLog;  // "Begin", "Rows", "End"
   std::optional<ShownOptions> shownOptions;
   int hotkeyFocused = 0;
+  int searchHotkeyFocused = 0;
 };
 
 enum class FakeEditorFocus { None, MenuText, InsertedText };

@@ -297,26 +297,27 @@ TEST_F(SettingsWindowTest, EscRunsTheReloadRoutine) {
 }
 
 // The field of programs shows every character and stores those outside
-// Windows-1251 as tags; the options the window does not show stay.
+// Windows-1251 as tags.
 TEST_F(SettingsWindowTest, OptionsRoundTripThroughTheWindow) {
   struct Case {
     ShownOptions shown;
     std::string stored;  // Options::emulateIn
   };
   const Case cases[] = {
-      {{0xC04B, true, false, ""}, ""},
-      {{0x4025, false, true, "WindowsTerminal.exe; putty.exe"}, "WindowsTerminal.exe; putty.exe"},
-      {{0, true, true, "Блокнот.exe;ədit.exe"}, Utf8ToCp1251("Блокнот.exe;") + "[U+0259]dit.exe"},
-      {{0x0074, false, false, "✓😀.exe"}, "[U+2713][U+1F600].exe"},
+      {{0xC04B, 0, true, false, ""}, ""},
+      {{0x4025, 0x4046, false, true, "WindowsTerminal.exe; putty.exe"},
+       "WindowsTerminal.exe; putty.exe"},
+      {{0, 0xC046, true, true, "Блокнот.exe;ədit.exe"},
+       Utf8ToCp1251("Блокнот.exe;") + "[U+0259]dit.exe"},
+      {{0x0074, 0, false, false, "✓😀.exe"}, "[U+2713][U+1F600].exe"},
   };
   for (const Case& c : cases) {
-    model.options().searchHotkey = 0x4046;
     settings.OptionsEdited(c.shown);
     EXPECT_EQ(model.options().hotkey, c.shown.hotkey);
+    EXPECT_EQ(model.options().searchHotkey, c.shown.searchHotkey);
     EXPECT_EQ(model.options().autostart, c.shown.autostart);
     EXPECT_EQ(model.options().monitorClipboard, c.shown.monitorClipboard);
     EXPECT_EQ(model.options().emulateIn, c.stored) << c.shown.emulateIn;
-    EXPECT_EQ(model.options().searchHotkey, 0x4046);
 
     settings.ModelReloaded();
     EXPECT_EQ(listView.shownOptions, c.shown);
@@ -346,7 +347,7 @@ TEST(SettingsWindowHook, FollowsTheMainWindowsReloadsAndSaveChecks) {
   app.FormCreate();
   app.Timer1Timer();
   EXPECT_EQ(listView.MenuTexts(), (Order{"One", "Two"}));
-  EXPECT_EQ(listView.shownOptions, (ShownOptions{0xC04B, false, false, ""}));
+  EXPECT_EQ(listView.shownOptions, (ShownOptions{0xC04B, 0, false, false, ""}));
   EXPECT_EQ(Shown(listView), kAllOff);
 
   app.N2Click();

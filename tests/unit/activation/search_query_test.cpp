@@ -1,0 +1,84 @@
+#include "activation/search_query.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activation/layout_swap.h"
+#include "model/cp1251.h"
+#include "model/text_fold.h"
+
+namespace qs {
+namespace {
+
+TEST(Folded, IgnoresCaseOfLatinAndCyrillicAndTheDotsOfYo) {
+  struct Case {
+    const char* text;
+    const char* folded;
+  };
+  const Case cases[] = {
+      {"Hello WORLD", "hello world"},
+      {"ПРИВЕТ Мир", "привет мир"},
+      {"Ёлка ёж", "елка еж"},
+      {"ЇЖАК Ґанок Є І Ў Ђ Љ", "їжак ґанок є і ў ђ љ"},
+      {"№1 «ЭХО» — 100%", "№1 «эхо» — 100%"},
+      {"[U+2713] [TAB]", "[u+2713] [tab]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp1251ToUtf8(Folded(Utf8ToCp1251(c.text))), c.folded) << c.text;
+  }
+  // Every byte folds to itself or to a small letter, and folding twice changes nothing.
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    EXPECT_EQ(FoldedByte(FoldedByte(c)), FoldedByte(c)) << b;
+  }
+}
+
+TEST(OtherLayoutText, ReadsTheSameKeysInTheOtherLayout) {
+  struct Case {
+    const char* folded;
+    const char* other;
+  };
+  const Case cases[] = {
+      {"ghbdtn", "привет"},
+      {"руддщ", "hello"},
+      {"`krf", "елка"},  // the key left of 1 carries ё, which folds to е
+      {";'[],.", "жэхъбю"},
+      {"{}:\"<>~", "хъжэбюе"},
+      {"жэхъбю", ";'[],."},
+      {"qwertyuiopasdfghjklzxcvbnm", "йцукенгшщзфывапролдячсмить"},
+      {"2024 + 7 - /", "2024 + 7 - /"},  // digits and other keys stay
+      {"ghbdtn, vbh", "приветб мир"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp1251ToUtf8(OtherLayoutText(Utf8ToCp1251(c.folded))), c.other) << c.folded;
+  }
+}
+
+TEST(ParseSearchQuery, FoldsSplitsAndAddsTheOtherLayoutWhenItDiffers) {
+  using Forms = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* query;
+    Forms forms;  // UTF-8
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"Привет  Мир ", {{"привет", "мир"}, {"ghbdtn", "vbh"}}},
+      {"GHBDTN", {{"ghbdtn"}, {"привет"}}},
+      {"2024", {{"2024"}}},  // the same in both layouts: one form
+      {"✓ готово", {{"[u+2713]", "готово"}, {"хг+2713ъ", "ujnjdj"}}},
+  };
+  for (const Case& c : cases) {
+    Forms forms;
+    for (const auto& words : ParseSearchQuery(c.query).forms) {
+      auto& shown = forms.emplace_back();
+      for (const auto& word : words) shown.push_back(Cp1251ToUtf8(word));
+    }
+    EXPECT_EQ(forms, c.forms) << c.query;
+  }
+}
+
+}  // namespace
+}  // namespace qs
