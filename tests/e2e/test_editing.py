@@ -586,7 +586,7 @@ def test_field_of_programs():
         s.click_tray_icon(button=1, repeat=2)
         f.opened_settings_window(since)
         hotkey_label = f.main.control(cls="Static", text=HOTKEY_LABEL)["rect"]
-        hotkey = f.main.control(cls="msctls_hotkey32")["rect"]
+        hotkey = f.main.hotkey_field(0)["rect"]
         label = f.main.control(cls="Static", text=PROGRAMS_LABEL)["rect"]
         field = f.main.control(cls="Edit")
         if not (beside(hotkey_label, hotkey) and beside(label, field["rect"])):
