@@ -5,8 +5,10 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "activation/abbreviation_watcher.h"
 #include "activation/clipboard_history.h"
 #include "activation/snippet_menu.h"
 #include "expansion/expansion_run.h"
@@ -54,6 +56,10 @@ class MainWindow {
   void SnippetItemClick(int tag);
   void SnippetMenuPopup();
 
+  // An abbreviation typed in another program (from the hook's posted
+  // message): typed at once, or after the run in progress.
+  void AbbreviationTyped(TypedAbbreviation typed);
+
   // Timers.
   void OnTimer(TimerId id);
   void Timer2Timer();  // tray hint
@@ -64,12 +70,14 @@ class MainWindow {
   const EntryModel& model() const { return model_; }
   const SnippetMenu& snippetMenu() const { return snippetMenu_; }
   const TypingTarget& target() const { return target_; }
+  const AbbreviationWatcher& abbreviations() const { return abbreviations_; }
   bool exitRequested() const { return exitRequested_; }
 
  private:
   struct QueuedRun {
     std::string text;
     TypingTarget target;
+    std::optional<AbbreviationEdges> abbreviation;  // what to erase first, what to type last
   };
 
   template <typename F>
@@ -78,6 +86,7 @@ class MainWindow {
   void Load();
   void OpenSettingsWindow();
   void Arm(QueuedRun run);
+  void Type(const QueuedRun& run);
   void RefreshTrayHint();
 
   Platform platform_;
@@ -95,6 +104,9 @@ class MainWindow {
   bool typing_ = false;
   QueuedRun armedRun_;
   std::deque<QueuedRun> queuedRuns_;
+  // Watches while the settings window is closed; declared last, so that its
+  // hook goes first.
+  AbbreviationWatcher abbreviations_;
 };
 
 }  // namespace qs
