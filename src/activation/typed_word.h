@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace qs {
@@ -38,17 +40,23 @@ class TypedWord {
   // two characters or more, longest first, until found returns true.
   template <typename F>
   bool FindWholeWordSuffix(F&& found) const {
-    for (std::size_t start = 0; start + 2 <= size_; ++start) {
-      const bool wordStart = start == 0 ? startsWord_ : EndsWord(characters_[start - 1]);
-      if (wordStart && found(text().substr(start))) return true;
+    if (size_ < 2) return false;
+    for (std::uint32_t starts = wordStarts_ & ((std::uint32_t{1} << (size_ - 1)) - 1); starts != 0;
+         starts &= starts - 1) {
+      if (found(text().substr(static_cast<std::size_t>(std::countr_zero(starts))))) return true;
     }
     return false;
   }
 
  private:
+  void MarkWordStart(std::size_t position, bool starts);
+
   std::array<char32_t, kCapacity> characters_{};
   std::size_t size_ = 0;
-  bool startsWord_ = true;
+  // Bit i: a whole word may start at character i (the start of the word,
+  // or right after a character that ends one). Kept as the characters are
+  // typed, so that the ending key looks only where words start.
+  std::uint32_t wordStarts_ = 1;
 };
 
 }  // namespace qs
