@@ -6,16 +6,23 @@
 #include <vector>
 
 #include "model/cp1251.h"
+#include "model/trim.h"
 
 namespace qs {
 
 namespace {
 
 MenuItem EntryItem(const EntryModel& model, std::size_t row) {
-  return MenuItem{model.Row(row).shorttext, static_cast<int>(row), MenuPicture::None, {}};
+  return MenuItem{SnippetItemText(model.Row(row)), static_cast<int>(row), MenuPicture::None, {}};
 }
 
 }  // namespace
+
+std::string SnippetItemText(const TextEntry& entry) {
+  const std::string_view abbreviation = TrimView(entry.abbreviation);
+  if (abbreviation.empty()) return entry.shorttext;
+  return entry.shorttext + '\t' + std::string(abbreviation);
+}
 
 MenuItem BuildSnippetMenu(const EntryModel& model) {
   MenuItem root;

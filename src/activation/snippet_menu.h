@@ -16,6 +16,10 @@ namespace qs {
 // item. Items carry their row index as tag.
 MenuItem BuildSnippetMenu(const EntryModel& model);
 
+// An entry's item text: its menu text and, when it has an abbreviation, a
+// tab and the abbreviation, which the menu shows right-aligned.
+std::string SnippetItemText(const TextEntry& entry);
+
 // Number of top-level items the menu built from the model has before any
 // clipboard submenu: ungrouped entries plus user groups.
 std::size_t TopLevelEntryItemCount(const EntryModel& model);

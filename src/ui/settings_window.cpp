@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "expansion/stored_text.h"
 #include "model/cp1251.h"
+#include "model/trim.h"
 #include "platform/key_codes.h"
 
 namespace qs {
@@ -14,7 +16,8 @@ std::vector<ListRow> ListRows(const std::vector<TextEntry>& rows) {
   out.reserve(rows.size());
   for (const auto& row : rows) {
     out.push_back({Cp1251ToUtf8(row.shorttext), Cp1251ToUtf8(row.longtext),
-                   Cp1251ToUtf8(row.group.value_or(std::string()))});
+                   Cp1251ToUtf8(row.group.value_or(std::string())),
+                   ShownFromStored(TrimView(row.abbreviation))});
   }
   return out;
 }

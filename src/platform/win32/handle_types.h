@@ -137,6 +137,13 @@ class unique_paint_dc {
   HDC dc_;
 };
 
+// A hook of SetWindowsHookExW.
+struct HookRemover {
+  static HHOOK invalid() noexcept { return nullptr; }
+  static void close(HHOOK hook) noexcept { ::UnhookWindowsHookEx(hook); }
+};
+using unique_hhook = unique_handle<HHOOK, HookRemover>;
+
 template <typename Interface>
 struct ComReleaser {
   static Interface* invalid() noexcept { return nullptr; }
