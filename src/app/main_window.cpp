@@ -295,9 +295,14 @@ void MainWindow::Type(const QueuedRun& run) {
     // program's messages; the run ends there, and nothing more is typed.
     const StopRequest stop = [this] { return exitRequested_; };
     if (run.abbreviation) {
-      outcome = RunAbbreviationExpansion(
-          run.text, *run.abbreviation, run.target, platform_.typing, platform_.clipboard,
-          platform_.clock, [this] { return abbreviations_.injectedKeysSeen(); }, stop);
+      // Without the hook (the settings window opened meanwhile) there is
+      // nothing for the erase to pass.
+      InjectedKeyCount passedHook;
+      if (abbreviations_.hooked()) {
+        passedHook = [this] { return abbreviations_.injectedKeysSeen(); };
+      }
+      outcome = RunAbbreviationExpansion(run.text, *run.abbreviation, run.target, platform_.typing,
+                                         platform_.clipboard, platform_.clock, passedHook, stop);
     } else {
       outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
                              platform_.clock, stop);

@@ -70,7 +70,6 @@ class MainWindow {
   const EntryModel& model() const { return model_; }
   const SnippetMenu& snippetMenu() const { return snippetMenu_; }
   const TypingTarget& target() const { return target_; }
-  const AbbreviationWatcher& abbreviations() const { return abbreviations_; }
   bool exitRequested() const { return exitRequested_; }
 
  private:

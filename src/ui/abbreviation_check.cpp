@@ -7,6 +7,9 @@
 
 namespace qs {
 
+namespace {
+
+// The refusal (Windows-1251), or none when the abbreviation may be kept.
 std::optional<std::string> AbbreviationRefusal(std::string_view stored, const EntryModel& model,
                                                std::optional<std::size_t> editedRow) {
   if (stored.empty()) return std::nullopt;
@@ -26,6 +29,8 @@ std::optional<std::string> AbbreviationRefusal(std::string_view stored, const En
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<std::string> AcceptAbbreviation(std::string_view utf8, const EntryModel& model,
                                               std::optional<std::size_t> editedRow,

@@ -11,15 +11,11 @@
 
 namespace qs {
 
-// The refusal of an abbreviation (Windows-1251), or none when it may be
-// kept: empty (no abbreviation), or 2 to 30 characters without spaces or
-// control characters that no other entry has. `stored` is the field's
-// trimmed text in its stored form; `editedRow` the entry being edited.
-std::optional<std::string> AbbreviationRefusal(std::string_view stored, const EntryModel& model,
-                                               std::optional<std::size_t> editedRow);
-
-// The stored form of the field's text, or none after telling the user why
-// it cannot be kept.
+// The stored form of the field's text (empty for no abbreviation), or none
+// after telling the user why it cannot be kept: a space or a control
+// character, fewer than 2 or more than 30 characters, or another entry's
+// abbreviation (compared stored, letter case counting). `editedRow` is the
+// entry being edited, whose own abbreviation is no other's.
 std::optional<std::string> AcceptAbbreviation(std::string_view utf8, const EntryModel& model,
                                               std::optional<std::size_t> editedRow,
                                               DialogPort& dialogs);

@@ -155,9 +155,10 @@ bool Win32KeyboardHook::IsPasswordField(WindowHandle window) {
 LRESULT CALLBACK Win32KeyboardHook::KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
   Win32KeyboardHook* self = t_owner;
   if (code == HC_ACTION && self && self->sink_ && self->keyboard_) {
+    const auto& info = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     bool keep = false;
     try {
-      keep = self->sink_->OnKey(Describe(*reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam), wParam));
+      keep = self->sink_->OnKey(Describe(info, wParam));
     } catch (...) {
       keep = false;
     }

@@ -17,9 +17,10 @@
 // The field rectangles are screen coordinates, for clicking into a field.
 //
 // RESULTFILE, when given, holds
-// {"fields":["...","..."],"password":"...","closed":false} in UTF-8; it is rewritten once the fields have not changed for 30 ms (a write
-// per character would make the probe the slowest part of a long text) and
-// once more with "closed":true when the window closes (WM_CLOSE, e.g. from
+// {"fields":["...","..."],"password":"...","closed":false} in UTF-8; it is
+// rewritten once the fields have not changed for 30 ms (a write per
+// character would make the probe the slowest part of a long text) and once
+// more with "closed":true when the window closes (WM_CLOSE, e.g. from
 // taskkill).
 
 #include <windows.h>

@@ -148,7 +148,8 @@ TEST_F(AbbreviationWatcherTest, ExpandsOnlyAWholeWord) {
       {"punctuation inside", U"x a/b ", Typed{"a or b", 3, EndingKey::Space}},
       {"punctuation first", U";sig ", Typed{"Signed", 4, EndingKey::Space}},
       {"the longest whole word wins", U"x ;sig ", Typed{"Signed", 4, EndingKey::Space}},
-      {"a shorter whole word after punctuation", U"x;sig ", Typed{"short sig", 3, EndingKey::Space}},
+      {"a shorter whole word after punctuation", U"x;sig ",
+       Typed{"short sig", 3, EndingKey::Space}},
       {"Ctrl+Space is no ending key", U"adr{CTRL+SPACE}", std::nullopt},
       // Backspace
       {"a typo taken back", U"adx{BS}r ", address},
@@ -244,7 +245,8 @@ TEST(EndsWordTest, PunctuationAndSpacesEndWordsLettersAndDigitsDoNot) {
                                          U"\u2014\u2026\u201C\u2116\u20AC\u3001\uFF0C")) {
     EXPECT_TRUE(EndsWord(c)) << std::hex << static_cast<unsigned>(c);
   }
-  for (const char32_t c : std::u32string(U"azAZ09\u0451\u0401\u0430\u044F\u00E9\u00DF\u03B1\u4E2D")) {
+  for (const char32_t c :
+       std::u32string(U"azAZ09\u0451\u0401\u0430\u044F\u00E9\u00DF\u03B1\u4E2D")) {
     EXPECT_FALSE(EndsWord(c)) << std::hex << static_cast<unsigned>(c);
   }
 }
