@@ -139,16 +139,19 @@ def check_typed_as_is(s, mark, field, typed, what):
 
 
 def test_no_expansion_inside_a_word_or_into_a_password_field():
-    """«xadr» + Space stays as typed; «adr» + Space in the probe's password
-    field too. «adr» as a word of its own then still expands, so the hook
-    was there all along."""
+    """«xadr» + Space stays as typed, and «ADR» (typed with Shift: letter
+    case counts); «adr» + Space in the probe's password field too. «adr» as
+    a word of its own then still expands, so the hook was there all along."""
     with WineSession(settings=settings()) as s:
         start_to_tray(s)
         s.probe.focus_field(0)
         mark = s.probe.mark()
         type_keys(s, ["x", "a", "d", "r", "space"], 5)
         check_typed_as_is(s, mark, 0, "xadr ", "inside a longer word")
-        s.probe.wait_texts(["xadr ", ""])
+        mark = s.probe.mark()
+        type_keys(s, ["shift+a", "shift+d", "shift+r", "space"], 7)
+        check_typed_as_is(s, mark, 0, "ADR ", "in capitals")
+        s.probe.wait_texts(["xadr ADR ", ""])
 
         s.probe.focus_field(2)
         mark = s.probe.mark()
@@ -160,7 +163,7 @@ def test_no_expansion_inside_a_word_or_into_a_password_field():
         s.probe.focus_field(0)
         s.key("ctrl+End")
         check_expansion(s, "adr", ["a", "d", "r"], ADDRESS, "space")
-        s.probe.wait_texts([f"xadr {ADDRESS} ", ""])
+        s.probe.wait_texts([f"xadr ADR {ADDRESS} ", ""])
 
 
 
