@@ -6,17 +6,24 @@
 #include <vector>
 
 #include "expansion/stored_text.h"
+#include "model/trim.h"
 
 namespace qs {
 
 namespace {
 
 MenuItem EntryItem(const EntryModel& model, std::size_t row) {
-  return MenuItem{ShownFromStored(model.Row(row).shorttext), static_cast<int>(row),
-                  MenuPicture::None, {}};
+  return MenuItem{SnippetItemText(model.Row(row)), static_cast<int>(row), MenuPicture::None, {}};
 }
 
 }  // namespace
+
+std::string SnippetItemText(const TextEntry& entry) {
+  std::string text = ShownFromStored(entry.shorttext);
+  const std::string_view abbreviation = TrimView(entry.abbreviation);
+  if (abbreviation.empty()) return text;
+  return text + '\t' + ShownFromStored(abbreviation);
+}
 
 MenuItem BuildSnippetMenu(const EntryModel& model) {
   MenuItem root;

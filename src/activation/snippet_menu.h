@@ -18,6 +18,11 @@ namespace qs {
 // group names in their shown form.
 MenuItem BuildSnippetMenu(const EntryModel& model);
 
+// An entry's item text as shown (UTF-8): its menu text and, when it has an
+// abbreviation, a tab and the abbreviation, which the menu shows
+// right-aligned.
+std::string SnippetItemText(const TextEntry& entry);
+
 // Number of top-level items the menu built from the model has before any
 // clipboard submenu: ungrouped entries plus user groups.
 std::size_t TopLevelEntryItemCount(const EntryModel& model);

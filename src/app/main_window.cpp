@@ -30,7 +30,10 @@ void TidySettingsFolder(const Platform& platform) {
 
 }  // namespace
 
-MainWindow::MainWindow(const Platform& platform) : platform_(platform) {}
+MainWindow::MainWindow(const Platform& platform)
+    : platform_(platform),
+      abbreviations_(platform.keyboardHook,
+                     [this](TypedAbbreviation typed) { AbbreviationTyped(std::move(typed)); }) {}
 
 // Every handler ends at the first error and shows it; the program goes on.
 template <typename F>
@@ -74,10 +77,12 @@ void MainWindow::Reload() {
   platform_.tray.ShowIcon(trayHint_);
   model_.ClearEntries();
   snippetMenu_.Clear();
+  abbreviations_.Stop();
   history_.ForgetLastText();
   Load();
   platform_.layout.ActivateRussianLayout();
   Button1Click();
+  abbreviations_.Watch(model_);
   view_->ResetCommandStates();
 }
 
@@ -88,7 +93,10 @@ bool MainWindow::FormCloseQuery() {
   return false;
 }
 
-void MainWindow::FormClose() { UnregisterHotkeys(); }
+void MainWindow::FormClose() {
+  UnregisterHotkeys();
+  abbreviations_.Stop();
+}
 
 void MainWindow::FormShow() { platform_.window.RepaintControls(); }
 
@@ -114,6 +122,7 @@ void MainWindow::OpenSettingsWindow() {
   platform_.timers.SetTimerEnabled(TimerId::ClipboardPoll, false);
   UnregisterHotkeys();
   search_->Close();
+  abbreviations_.Stop();
   platform_.window.ShowMainWindow();
 }
 
@@ -307,6 +316,18 @@ void MainWindow::OnTimer(TimerId id) {
   }
 }
 
+// The abbreviation's window is in front already (the user is typing in
+// it), and the user waits for the text: no pending caption, no timer.
+void MainWindow::AbbreviationTyped(TypedAbbreviation typed) {
+  if (exitRequested_) return;
+  QueuedRun run{std::move(typed.text), typed.target, typed.edges};
+  if (armed_ || typing_) {
+    queuedRuns_.push_back(std::move(run));
+    return;
+  }
+  Guarded([&] { Type(run); });
+}
+
 void MainWindow::Timer3Timer() {
   platform_.timers.SetTimerEnabled(TimerId::Typing, false);
   if (!armed_ || typing_) return;
@@ -314,14 +335,32 @@ void MainWindow::Timer3Timer() {
   const QueuedRun run = std::move(armedRun_);
 
   platform_.foreground.SetForegroundWindow(run.target.window);
+  Type(run);
+}
+
+// One run, then the next one waiting.
+void MainWindow::Type(const QueuedRun& run) {
   std::optional<RunOutcome> outcome;
   typing_ = true;
   try {
     // «Выход», log-off and shut-down arrive while the run handles the
     // program's messages; the run ends there, and nothing more is typed.
-    outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
-                           platform_.clock, [this] { return exitRequested_; },
-                           model_.options().emulateIn);
+    const StopRequest stop = [this] { return exitRequested_; };
+    const std::string_view emulateIn = model_.options().emulateIn;
+    if (run.abbreviation) {
+      // Without the hook (the settings window opened meanwhile) there is
+      // nothing for the erase to pass.
+      InjectedKeyCount passedHook;
+      if (abbreviations_.hooked()) {
+        passedHook = [this] { return abbreviations_.injectedKeysSeen(); };
+      }
+      outcome = RunAbbreviationExpansion(run.text, *run.abbreviation, run.target, platform_.typing,
+                                         platform_.clipboard, platform_.clock, passedHook, stop,
+                                         emulateIn);
+    } else {
+      outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
+                             platform_.clock, stop, emulateIn);
+    }
   } catch (const std::exception& e) {
     // Ends the run like a failed clipboard tag: reported, caption kept.
     platform_.dialogs.ShowError(e.what());

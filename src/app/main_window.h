@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "activation/abbreviation_watcher.h"
 #include "activation/clipboard_history.h"
 #include "activation/hotkey.h"
 #include "activation/search_index.h"
@@ -59,6 +61,10 @@ class MainWindow {
   void SnippetItemClick(int tag);
   void SnippetMenuPopup();
 
+  // An abbreviation typed in another program (from the hook's posted
+  // message): typed at once, or after the run in progress.
+  void AbbreviationTyped(TypedAbbreviation typed);
+
   // Timers.
   void OnTimer(TimerId id);
   void Timer2Timer();  // tray hint
@@ -76,6 +82,7 @@ class MainWindow {
   struct QueuedRun {
     std::string text;
     TypingTarget target;
+    std::optional<AbbreviationEdges> abbreviation;  // what to erase first, what to type last
   };
 
   template <typename F>
@@ -88,6 +95,7 @@ class MainWindow {
   void RegisterSearchHotkey();
   void UnregisterHotkeys();
   void Arm(QueuedRun run);
+  void Type(const QueuedRun& run);
   void RefreshTrayHint();
 
   Platform platform_;
@@ -109,6 +117,9 @@ class MainWindow {
   bool typing_ = false;
   QueuedRun armedRun_;
   std::deque<QueuedRun> queuedRuns_;
+  // Watches while the settings window is closed; declared last, so that its
+  // hook goes first.
+  AbbreviationWatcher abbreviations_;
 };
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/foreground.h"
 #include "platform/hotkey_port.h"
+#include "platform/keyboard_hook.h"
 #include "platform/keyboard_layout.h"
 #include "platform/main_window_port.h"
 #include "platform/popup_menu.h"
@@ -33,6 +34,7 @@ struct Platform {
   KeyboardLayoutPort& layout;
   ClipboardPort& clipboard;
   ClockPort& clock;
+  KeyboardHookPort& keyboardHook;
 };
 
 }  // namespace qs

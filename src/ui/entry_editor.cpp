@@ -1,9 +1,12 @@
 #include "ui/entry_editor.h"
 
+#include <optional>
+
 #include "expansion/stored_text.h"
 #include "model/cp1251.h"
 #include "model/trim.h"
 #include "platform/key_codes.h"
+#include "ui/abbreviation_check.h"
 #include "ui/preselect_group.h"
 #include "ui/tag_buttons.h"
 #include "ui/word_cut.h"
@@ -35,6 +38,7 @@ void EntryEditor::OpenToEdit(std::size_t row) {
   SetCaptions("Редактирование записи"_cp1251);
   const TextEntry& entry = model_.Row(row);
   view_.SetMenuText(ShownFromStored(TrimView(entry.shorttext)));
+  view_.SetAbbreviation(ShownFromStored(TrimView(entry.abbreviation)));
   view_.SetInsertedText(ShownFromStored(TrimView(entry.longtext)));
   editedRow_ = row;
   mode_ = EditorMode::Edit;
@@ -69,13 +73,20 @@ void EntryEditor::btn1Click() {
         return;
       }
     }
-    model_.AppendEntry(std::move(m), std::move(x), std::move(group));
+  }
+  const std::optional<std::size_t> self =
+      mode_ == EditorMode::Edit ? std::optional(editedRow_) : std::nullopt;
+  auto abbreviation = AcceptAbbreviation(view_.Abbreviation(), model_, self, dialogs_);
+  if (!abbreviation) {
+    view_.FocusAbbreviation();
+    return;
+  }
+  if (mode_ == EditorMode::Add) {
+    model_.AppendEntry(std::move(m), std::move(x), std::move(group), std::move(*abbreviation));
   } else if (mode_ == EditorMode::Edit) {
-    // Replacing an entry may give it another entry's menu text. The editor
-    // has no field for the abbreviation, so the entry keeps its own.
-    std::string abbreviation = model_.Row(editedRow_).abbreviation;
+    // Replacing an entry may give it another entry's menu text.
     model_.ReplaceEntry(editedRow_, std::move(m), std::move(x), std::move(group),
-                        std::move(abbreviation));
+                        std::move(*abbreviation));
   }
   EmptyFields();
   mode_ = EditorMode::None;
@@ -84,6 +95,7 @@ void EntryEditor::btn1Click() {
 
 void EntryEditor::EmptyFields() {
   view_.SetInsertedText("");
+  view_.SetAbbreviation("");
   view_.SetMenuText("");
 }
 

@@ -1,5 +1,6 @@
-// The entry editor dialog (TNewOp): one entry's menu text, inserted text and
-// group, written straight into the model when "Сохранить" passes its checks.
+// The entry editor dialog (TNewOp): one entry's menu text, abbreviation,
+// inserted text and group, written straight into the model when
+// "Сохранить" passes its checks.
 #pragma once
 
 #include <cstddef>

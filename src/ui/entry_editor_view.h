@@ -21,6 +21,11 @@ class EntryEditorView : public GroupBox {
   virtual void SetMenuText(std::string_view utf8) = 0;
   virtual void FocusMenuText() = 0;
 
+  // The abbreviation field, under the menu text.
+  virtual std::string Abbreviation() const = 0;
+  virtual void SetAbbreviation(std::string_view utf8) = 0;
+  virtual void FocusAbbreviation() = 0;
+
   // mmo2, the inserted-text field. It keeps its selection and caret while
   // another control has the focus.
   virtual std::string InsertedText() const = 0;

@@ -16,11 +16,12 @@
 
 namespace qs {
 
-// One row of ListView1: caption, first and second sub-item.
+// One row of ListView1: caption, first, second and third sub-item.
 struct ListRow {
   std::string menuText;
   std::string insertedText;
   std::string group;
+  std::string abbreviation;
   friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include "expansion/stored_text.h"
 #include "model/cp1251.h"
+#include "model/trim.h"
 #include "platform/key_codes.h"
 
 namespace qs {
@@ -15,7 +16,8 @@ std::vector<ListRow> ListRows(const std::vector<TextEntry>& rows) {
   out.reserve(rows.size());
   for (const auto& row : rows) {
     out.push_back({ShownFromStored(row.shorttext), ShownFromStored(row.longtext),
-                   ShownFromStored(row.group.value_or(std::string()))});
+                   ShownFromStored(row.group.value_or(std::string())),
+                   ShownFromStored(TrimView(row.abbreviation))});
   }
   return out;
 }

@@ -17,6 +17,10 @@ probe window. Prints them; asserts nothing.
   sets when each is posted or injected; the probe's own rate (how long
   until it had taken them all) is printed beside them. The text that
   arrived is checked against the entry.
+- Ending key to first character: the abbreviation «qq» typed into the probe,
+  then Space pressed through XTEST as below; the figures are the times to
+  the first Backspace and to the first character of the entry's text, by
+  the probe's message times. No timer stands between them.
 - Pick to first character: the Enter that picks an entry is pressed through
   XTEST on our own X connection, its time taken with CLOCK_MONOTONIC_RAW,
   the clock behind Wine's GetTickCount; the first character's message time
@@ -330,7 +334,9 @@ def main():
 
     text = long_text(args.chars)
     short = "ok"
-    settings = Settings(entries=[Entry("Коротко", short), Entry("Длинный", text)])
+    abbreviation = "qq"
+    settings = Settings(entries=[Entry("Коротко", short), Entry("Длинный", text),
+                                 Entry("Сокращение", short, abbr=abbreviation)])
     with WineSession(exe=os.path.abspath(args.exe), probe=os.path.abspath(args.probe),
                      template=os.path.abspath(args.template), settings=settings,
                      name="bench") as s:
@@ -360,6 +366,26 @@ def main():
                 closed = s.xevents.unmaps(menu)[0]["t"] * 1000.0 + offset
                 latencies.append(first["time"] - picked)
                 closes.append(closed - picked)
+
+            erases, expansions = [], []
+            s.probe.focus_field(0)
+            for _ in range(args.picks):
+                s.key("ctrl+End")
+                before = s.probe.mark()
+                s.key(*abbreviation)
+                wait_for(lambda: len(s.probe.events_since(before, "WM_KEYUP")) >= 2, 5,
+                         "the probe to take the abbreviation's keys")
+                mark = s.probe.mark()
+                ended = keys.press_release("space")
+                backspace = wait_for(lambda: [e for e in s.probe.events_since(mark, "WM_KEYDOWN")
+                                              if e["vk"] == 0x08], 5, "the first Backspace")[0]
+                first = wait_for(lambda: [e for e in s.probe.events_since(mark, "WM_CHAR")
+                                          if e["lparam"] == 0], 5, "the first character")[0]
+                s.probe.wait_posted_text(mark, short)
+                wait_for(lambda: [e for e in s.probe.events_since(mark, "WM_KEYUP")
+                                  if e["vk"] == 0x20], 5, "the ending Space")
+                erases.append(backspace["time"] - ended)
+                expansions.append(first["time"] - ended)
 
             def pick_long_entry():
                 open_menu(s, exe)
@@ -399,6 +425,9 @@ def main():
     print(f"pick (Enter) to first character:   {spread(latencies)}")
     added = [latency - TYPING_TIMER_MS for latency in latencies]
     print(f"  beyond the 100 ms typing timer:  {spread(added)}  (goal: under 10 ms)")
+    print(f"ending key (Space) to 1st Backspace: {spread(erases)}")
+    print(f"ending key (Space) to 1st character: {spread(expansions)}  "
+          f"(abbreviation «{abbreviation}»)")
     print(f"typing {len(text)} characters, by message times, the fastest of {args.tries} tries "
           "(a line break is one Enter press by keyboard input):")
     print(f"  {'':16}{'program':>34}{'bare loop':>34}{'program/loop':>14}")

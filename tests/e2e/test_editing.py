@@ -26,6 +26,9 @@ EDIT_TITLE = "Редактирование записи"
 GROUPS_TITLE = "Управление группами"
 ADD_GROUP_TITLE = "Добавление группы"
 ROW_BUTTONS = ("Редактировать", "Удалить", "Переместить выше", "Переместить ниже")
+LIST_COLUMNS = ("Текст в контекстном меню", "Вставляемый текст", "Группа", "Сокращение")
+# The entry editor's «Сокращение», a single-line field like the menu text's.
+ABBREVIATION_FIELD_ID = 1009
 
 # The hotkey field's value: the key, and its modifiers in the high byte
 # (HOTKEYF_SHIFT 1, HOTKEYF_CONTROL 2, HOTKEYF_ALT 4).
@@ -70,8 +73,9 @@ class Flow:
         return self.main
 
     def wait_rows(self, rows, selected, what):
-        """Waits until the list shows exactly these rows with this selection."""
-        rows = [list(r) for r in rows]
+        """Waits until the list shows exactly these rows with this selection.
+        A row may leave out its last column, the abbreviation, when it has none."""
+        rows = [list(r) + [""] * (len(LIST_COLUMNS) - len(r)) for r in rows]
         return self.wait_main(lambda m: m.control(cls="SysListView32").texts() == rows
                               and m.control(cls="SysListView32").selected_rows() == selected,
                               f"the list to show {what}")
@@ -117,7 +121,7 @@ class Flow:
     def editor_fields(editor):
         """The menu-text field and the inserted-text field (the multi-line one)."""
         multiline = 0x0004  # ES_MULTILINE
-        fields = editor.controls(cls="Edit")
+        fields = [e for e in editor.controls(cls="Edit") if e["id"] != ABBREVIATION_FIELD_ID]
         menu = [e for e in fields if not e["style"] & multiline]
         inserted = [e for e in fields if e["style"] & multiline]
         if len(menu) != 1 or len(inserted) != 1:

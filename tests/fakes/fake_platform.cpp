@@ -241,7 +241,9 @@ PostResult FakeInput::ProbePost(WindowHandle window) {
 }
 void FakeInput::KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {
   log_.push_back("Key " + Hex(vk) + " scan " + Hex(scan) + " flags " + std::to_string(flags));
-  QueueKey({WindowThread(foreground), vk, (flags & kKeyUp) == 0});
+  const bool down = (flags & kKeyUp) == 0;
+  if (onKeyEvent) onKeyEvent(vk, down);
+  QueueKey({WindowThread(foreground), vk, down});
 }
 // Keyboard input reaches the target in its order, characters and keys alike.
 std::size_t FakeInput::SendKeyboard(std::span<const KeyboardEvent> events) {
@@ -358,6 +360,90 @@ void FakeClipboard::SetNoText() {
   ++sequence;
 }
 
+FakeKeyboardHook::FakeKeyboardHook(EventLog& log, FakeInput& input) : log_(log), input_(input) {
+  input_.onKeyEvent = [this](std::uint8_t vk, bool down) {
+    if (!installed || !sink_) return;
+    HookedKey key;
+    key.vk = vk;
+    key.down = down;
+    key.injected = true;
+    sink_->OnKey(key);
+  };
+}
+bool FakeKeyboardHook::Install(KeyboardHookSink& sink) {
+  log_.push_back(refuse ? "Hook refused" : "Hook on");
+  if (refuse) return false;
+  installed = true;
+  sink_ = &sink;
+  return true;
+}
+void FakeKeyboardHook::Remove() {
+  installed = false;
+  log_.push_back("Hook off");
+}
+void FakeKeyboardHook::PostToSelf() {
+  ++posted;
+  log_.push_back("HookPost");
+}
+void FakeKeyboardHook::DeliverPosted() {
+  for (; posted > 0; --posted) {
+    if (sink_) sink_->OnPosted();
+  }
+}
+bool FakeKeyboardHook::Key(std::uint8_t vk, bool down, KeyText text, bool shortcut) {
+  bool kept = false;
+  if (installed && sink_) {
+    HookedKey key;
+    key.vk = vk;
+    key.down = down;
+    key.shortcut = shortcut;
+    if (down) {
+      key.text = text;
+      key.window = input_.foreground;
+      key.thread = input_.WindowThread(key.window);
+      key.focus = input_.FocusWindowOf(key.thread).value_or(0);
+    }
+    kept = sink_->OnKey(key);
+  }
+  if (!kept && down) passed.append(text.characters.data(), text.count);
+  return kept;
+}
+bool FakeKeyboardHook::Type(std::u32string_view characters) {
+  bool kept = false;
+  for (const char32_t c : characters) {
+    const std::uint8_t vk = FakeKeyOf(c);
+    kept = Key(vk, true, CharacterText(c)) || kept;
+    kept = Key(vk, false) || kept;
+  }
+  return kept;
+}
+void FakeKeyboardHook::Click() {
+  if (installed && sink_) sink_->OnMouseButton();
+}
+
+std::uint8_t FakeKeyOf(char32_t c) {
+  if (c >= U'a' && c <= U'z') return static_cast<std::uint8_t>(c - U'a' + U'A');
+  if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return static_cast<std::uint8_t>(c);
+  switch (c) {
+    case U' ': return 0x20;
+    case U'\t': return 0x09;
+    case U'\r': return 0x0D;
+    case U'\b': return 0x08;
+    case U';': return 0xBA;
+    case U',': return 0xBC;
+    case U'.': return 0xBE;
+    case U'/': return 0xBF;
+    default: return 0xDF;  // VK_OEM_8
+  }
+}
+KeyText CharacterText(char32_t c) {
+  KeyText text;
+  text.kind = KeyText::Kind::Characters;
+  text.characters[0] = c;
+  text.count = 1;
+  return text;
+}
+
 Platform FakePlatform::ports() {
   return Platform{.window = window,
                   .tray = tray,
@@ -372,7 +458,8 @@ Platform FakePlatform::ports() {
                   .typing = input,
                   .layout = input,
                   .clipboard = clipboard,
-                  .clock = clock};
+                  .clock = clock,
+                  .keyboardHook = keyboardHook};
 }
 
 }  // namespace qs::test

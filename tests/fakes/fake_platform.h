@@ -233,6 +233,8 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   // Runs inside ProcessMessages or a pause, as the program's own waiting
   // messages would (a timer tick, a tray click, a hotkey) while a run is typing.
   std::function<void()> onProcessMessages;
+  // Sees every key event sent, as the system's low-level hooks do.
+  std::function<void(std::uint8_t vk, bool down)> onKeyEvent;
 
  private:
   // A key, or a Unicode unit's press (vk 0).
@@ -281,6 +283,45 @@ class FakeClock : public ClockPort {
   std::string separator = ":";
 };
 
+// The low-level keyboard hook: the test presses keys through it, as the
+// user would in another program; the keys the program injects pass it too.
+class FakeKeyboardHook : public KeyboardHookPort {
+ public:
+  FakeKeyboardHook(EventLog& log, FakeInput& input);
+  bool Install(KeyboardHookSink& sink) override;
+  void Remove() override;
+  void PostToSelf() override;
+  bool IsPasswordField(WindowHandle window) override { return passwordFields.count(window) != 0; }
+
+  // The user types: each character's key goes down and up in the
+  // foreground window, as the fake layout (below) types it. Returns whether
+  // the hook kept a key from the window; the ones it let through are in
+  // `passed`, as the window received them.
+  bool Type(std::u32string_view characters);
+  // One key event; the text is what the key types, for a key press.
+  bool Key(std::uint8_t vk, bool down, KeyText text = {}, bool shortcut = false);
+  void Click();
+  // Delivers the messages posted so far.
+  void DeliverPosted();
+
+  bool installed = false;
+  bool refuse = false;
+  int posted = 0;
+  std::set<WindowHandle> passwordFields;
+  std::u32string passed;  // the characters of the key presses that were let through
+
+ private:
+  EventLog& log_;
+  FakeInput& input_;
+  KeyboardHookSink* sink_ = nullptr;
+};
+
+// What a character is typed with on the fake layout: its key, and the key
+// text. Latin letters, digits and ASCII punctuation have their US keys;
+// every other character a key of its own (0xE8), as if a layout had it.
+std::uint8_t FakeKeyOf(char32_t character);
+KeyText CharacterText(char32_t character);
+
 // Every fake wired together, with one log.
 struct FakePlatform {
   EventLog log;
@@ -296,6 +337,7 @@ struct FakePlatform {
   FakeInput input{log};
   FakeClipboard clipboard{log};
   FakeClock clock;
+  FakeKeyboardHook keyboardHook{log, input};
   Platform ports();
 };
 

@@ -13,6 +13,7 @@
 #include "platform/win32/files.h"
 #include "platform/win32/hotkey.h"
 #include "platform/win32/input.h"
+#include "platform/win32/keyboard_hook.h"
 #include "platform/win32/mutex.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/registry.h"
@@ -81,6 +82,7 @@ int Run(HINSTANCE instance, int showCommand) {
   Win32Clock clock;
   Win32Dialogs dialogs(dialogOwner);
   InputBox inputBox(dialogOwner);
+  Win32KeyboardHook keyboardHook(instance);
 
   // The three windows, in this order, for the whole run.
   MainWindowShell mainWindow(instance);
@@ -107,7 +109,8 @@ int Run(HINSTANCE instance, int showCommand) {
                            .typing = input,
                            .layout = input,
                            .clipboard = clipboard,
-                           .clock = clock});
+                           .clock = clock,
+                           .keyboardHook = keyboardHook});
   SettingsWindowView& settingsView = mainWindow.settingsView();
   GroupManager groupManager(core.model(), groupsWindow, editorWindow, dialogs, inputBox,
                             settingsView);

@@ -144,6 +144,13 @@ struct ImageListDestroyer {
 };
 using unique_himagelist = unique_handle<HIMAGELIST, ImageListDestroyer>;
 
+// A hook of SetWindowsHookExW.
+struct HookRemover {
+  static HHOOK invalid() noexcept { return nullptr; }
+  static void close(HHOOK hook) noexcept { ::UnhookWindowsHookEx(hook); }
+};
+using unique_hhook = unique_handle<HHOOK, HookRemover>;
+
 template <typename Interface>
 struct ComReleaser {
   static Interface* invalid() noexcept { return nullptr; }

@@ -23,7 +23,7 @@ constexpr ModalWindow::WindowClass kWindow{
     L"Добавление записи",
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-    {633, 290},
+    {633, 318},
     true,
     "Не удалось создать окно записи: "_cp1251,
 };
@@ -43,39 +43,46 @@ enum ControlId : int {
   kGroupLabel,
   kCaretLabel,
   kSpeedButton7,  // "+": the group manager
+  kAbbreviation,
+  kAbbreviationLabel,
   kTagButtonFirst = 1100,
 };
 
 constexpr DWORD kMmo2Style =
     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL;
 
-// Those with WS_TABSTOP come in tab order: menu text, inserted text,
-// "Сохранить", "Отмена", group box. The tag buttons follow the table.
+// Those with WS_TABSTOP come in tab order: menu text, abbreviation,
+// inserted text, "Сохранить", "Отмена", group box. The tag buttons follow
+// the table.
 constexpr ControlDef kControls[] = {
     {kRzEdit1, L"EDIT", L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, {8, 26, 625, 48}, kNormal},
-    {kMmo2, L"EDIT", L"", kMmo2Style, WS_EX_CLIENTEDGE, {8, 80, 625, 200}, kNormal},
-    {kBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 256, 128, 284}, kNormal},
-    {kBitBtn1, L"BUTTON", L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, 0, {505, 256, 625, 284}, kNormal},
+    {kAbbreviation, L"EDIT", L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, {104, 54, 300, 76},
+     kNormal},
+    {kMmo2, L"EDIT", L"", kMmo2Style, WS_EX_CLIENTEDGE, {8, 108, 625, 228}, kNormal},
+    {kBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 284, 128, 312}, kNormal},
+    {kBitBtn1, L"BUTTON", L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, 0, {505, 284, 625, 312}, kNormal},
     // The height includes the dropped-down list.
     {kComboBox1, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0,
-     {8, 226, 190, 426}, kNormal},
+     {8, 254, 190, 454}, kNormal},
     {kMenuLabel, L"STATIC", L"Текст в меню", SS_CENTER | SS_NOPREFIX, 0, {8, 6, 625, 24},
      kTitleFont},
+    {kAbbreviationLabel, L"STATIC", L"Сокращение", SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0,
+     {8, 54, 100, 76}, kBold},
     // Its right end is moved to the tag buttons of its line (PlaceTagButtons).
-    {kTextLabel, L"STATIC", L"Вставляемый текст", SS_CENTER | SS_NOPREFIX, 0, {8, 57, 475, 75},
+    {kTextLabel, L"STATIC", L"Вставляемый текст", SS_CENTER | SS_NOPREFIX, 0, {8, 85, 475, 103},
      kTitleFont},
-    {kGroupLabel, L"STATIC", L"Группа:", SS_LEFT | SS_NOPREFIX, 0, {8, 208, 190, 224}, kBold},
+    {kGroupLabel, L"STATIC", L"Группа:", SS_LEFT | SS_NOPREFIX, 0, {8, 236, 190, 252}, kBold},
     {kCaretLabel, L"STATIC", L"Управление кареткой:", SS_LEFT | SS_NOPREFIX, 0,
-     {236, 208, 625, 224}, kBold},
-    {kSpeedButton7, kFlatButtonClass, L"+", 0, 0, {194, 226, 216, 248}, kTitleFont},
+     {236, 236, 625, 252}, kBold},
+    {kSpeedButton7, kFlatButtonClass, L"+", 0, 0, {194, 254, 216, 276}, kTitleFont},
 };
 
 // Where the tag buttons go, at 96 DPI: the two beside the label of the
 // inserted text end at the right margin, the caret row starts under its
 // label.
 constexpr int kRightMargin = 625;
-constexpr RECT kTextLabelRow{0, 55, 0, 77};
-constexpr RECT kCaretRow{236, 226, 0, 248};
+constexpr RECT kTextLabelRow{0, 83, 0, 105};
+constexpr RECT kCaretRow{236, 254, 0, 276};
 constexpr int kTagGap = 3;
 constexpr int kTagPadding = 12;
 
@@ -109,6 +116,9 @@ void EntryEditorWindow::CreateControls(HINSTANCE instance) {
                              LastErrorText());
   }
   tooltips_->Add(Item(kSpeedButton7), "Добавить группу"_cp1251);
+  tooltips_->Add(Item(kAbbreviation),
+                 "Наберите сокращение в любой программе и нажмите пробел, Tab или Enter: "
+                 "оно заменится вставляемым текстом"_cp1251);
   for (HWND field : {Item(kRzEdit1), Item(kMmo2)}) {
     ::SetWindowSubclass(field, &EntryEditorWindow::FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
@@ -272,6 +282,12 @@ void EntryEditorWindow::SetTextLabel(std::string_view utf8) { SetText(Item(kText
 std::string EntryEditorWindow::MenuText() const { return TextOf(Item(kRzEdit1)); }
 void EntryEditorWindow::SetMenuText(std::string_view utf8) { SetText(Item(kRzEdit1), utf8); }
 void EntryEditorWindow::FocusMenuText() { ::SetFocus(Item(kRzEdit1)); }
+
+std::string EntryEditorWindow::Abbreviation() const { return TextOf(Item(kAbbreviation)); }
+void EntryEditorWindow::SetAbbreviation(std::string_view utf8) {
+  SetText(Item(kAbbreviation), utf8);
+}
+void EntryEditorWindow::FocusAbbreviation() { ::SetFocus(Item(kAbbreviation)); }
 
 std::string EntryEditorWindow::InsertedText() const { return TextOf(Item(kMmo2)); }
 void EntryEditorWindow::SetInsertedText(std::string_view utf8) { SetText(Item(kMmo2), utf8); }

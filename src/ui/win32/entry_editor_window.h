@@ -32,6 +32,9 @@ class EntryEditorWindow final : public ModalWindow, public EntryEditorView {
   std::string MenuText() const override;
   void SetMenuText(std::string_view utf8) override;
   void FocusMenuText() override;
+  std::string Abbreviation() const override;
+  void SetAbbreviation(std::string_view utf8) override;
+  void FocusAbbreviation() override;
   std::string InsertedText() const override;
   void SetInsertedText(std::string_view utf8) override;
   void SelectAllInsertedText() override;

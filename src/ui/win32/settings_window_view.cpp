@@ -106,8 +106,9 @@ struct Column {
 };
 constexpr Column kColumns[] = {
     {L"Текст в контекстном меню", 226},  // caption: the menu text
-    {L"Вставляемый текст", 400},         // first sub-item
+    {L"Вставляемый текст", 300},         // first sub-item
     {L"Группа", 155},                    // second sub-item
+    {L"Сокращение", 100},                // third sub-item
 };
 
 // PopupMenu2 in its order, each item with the button that has the same
@@ -331,6 +332,7 @@ void SettingsWindowView::ShowRows(const std::vector<ListRow>& rows) {
     if (inserted < 0) break;
     SetCellText(list, static_cast<std::size_t>(inserted), 1, Utf8ToWide(row.insertedText));
     SetCellText(list, static_cast<std::size_t>(inserted), 2, Utf8ToWide(row.group));
+    SetCellText(list, static_cast<std::size_t>(inserted), 3, Utf8ToWide(row.abbreviation));
     ++index;
   }
   EndUpdate();

@@ -1,5 +1,6 @@
 """The probe window (tests/e2e/probe) as the tests see it: what its two
-fields received, read from its log, and their texts.
+fields and its password field (field 2) received, read from its log, and
+their texts.
 
 Wine's message times (GetMessageTime, GetTickCount) are whole milliseconds
 of CLOCK_MONOTONIC_RAW; a key sent through XTEST is stamped within about a
@@ -124,6 +125,14 @@ class Probe:
             with open(self.result_path, encoding="utf-8") as f:
                 return json.load(f)["fields"]
         except (FileNotFoundError, ValueError):
+            return None
+
+    def password_text(self):
+        """The password field's text as last reported, or None before the first report."""
+        try:
+            with open(self.result_path, encoding="utf-8") as f:
+                return json.load(f)["password"]
+        except (FileNotFoundError, ValueError, KeyError):
             return None
 
     def wait_texts(self, expected, timeout=10):

@@ -1,8 +1,9 @@
 // QS Probe: a target window for the end-to-end tests. Two multi-line EDIT
-// fields; every keyboard message either field receives is logged with its
-// GetMessageTime() tick, so a test can see exactly what arrived and in which
-// order it was posted or injected (arrival order differs: posted messages
-// overtake input messages).
+// fields and, under them, a password field (a single-line EDIT with
+// ES_PASSWORD, outside the Tab order); every keyboard message a field
+// receives is logged with its GetMessageTime() tick, so a test can see
+// exactly what arrived and in which order it was posted or injected
+// (arrival order differs: posted messages overtake input messages).
 //
 //   probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted]
 //
@@ -13,18 +14,19 @@
 // but never reaches them, as in programs that read only the keyboard.
 //
 // LOGFILE gets one line per event, flushed at once:
-//   READY pid=<windows pid> hwnd=0x... field0=l,t,r,b field1=l,t,r,b
-//   WM_CHAR time=<tick> field=<0|1> code=0x0441 lparam=0x00000001
-//   WM_KEYDOWN time=<tick> field=<0|1> vk=0x09 scan=0x0f ext=0 lparam=0x000f0001
-//   WM_SETFOCUS time=<tick> field=<0|1>
+//   READY pid=<windows pid> hwnd=0x... field0=l,t,r,b field1=l,t,r,b field2=l,t,r,b
+//   WM_CHAR time=<tick> field=<0|1|2> code=0x0441 lparam=0x00000001
+//   WM_KEYDOWN time=<tick> field=<0|1|2> vk=0x09 scan=0x0f ext=0 lparam=0x000f0001
+//   WM_SETFOCUS time=<tick> field=<0|1|2>
 // (also WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_KILLFOCUS,
 // WM_LBUTTONDOWN, WM_LBUTTONUP and CLOSE).
 // The field rectangles are screen coordinates, for clicking into a field.
 //
-// RESULTFILE, when given, holds {"fields":["...","..."],"closed":false} in
-// UTF-8; it is rewritten once the fields have not changed for 30 ms (a write
-// per character would make the probe the slowest part of a long text) and
-// once more with "closed":true when the window closes (WM_CLOSE, e.g. from
+// RESULTFILE, when given, holds
+// {"fields":["...","..."],"password":"...","closed":false} in UTF-8; it is
+// rewritten once the fields have not changed for 30 ms (a write per
+// character would make the probe the slowest part of a long text) and once
+// more with "closed":true when the window closes (WM_CLOSE, e.g. from
 // taskkill).
 
 #include <windows.h>
@@ -38,7 +40,9 @@
 
 namespace {
 
-constexpr int kFieldCount = 2;
+constexpr int kTextFieldCount = 2;                  // the two multi-line fields
+constexpr int kPasswordField = kTextFieldCount;      // field 2
+constexpr int kFieldCount = kTextFieldCount + 1;
 constexpr UINT_PTR kResultTimer = 1;
 constexpr UINT kResultDelayMs = 30;
 
@@ -78,11 +82,12 @@ std::wstring FieldText(HWND field) {
 void WriteResult(bool closed) {
   if (g_resultPath.empty()) return;
   std::string json = "{\"fields\":[";
-  for (int i = 0; i < kFieldCount; ++i) {
+  for (int i = 0; i < kTextFieldCount; ++i) {
     if (i) json += ',';
     json += JsonString(FieldText(g_fields[i]));
   }
-  json += closed ? "],\"closed\":true}\n" : "],\"closed\":false}\n";
+  json += "],\"password\":" + JsonString(FieldText(g_fields[kPasswordField]));
+  json += closed ? ",\"closed\":true}\n" : ",\"closed\":false}\n";
   std::wstring side = g_resultPath + L".part";
   FILE* file = _wfopen(side.c_str(), L"wb");
   if (!file) return;
@@ -148,10 +153,12 @@ LRESULT CALLBACK FieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 void LogReady() {
   RECT r[kFieldCount];
   for (int i = 0; i < kFieldCount; ++i) GetWindowRect(g_fields[i], &r[i]);
-  LogLine("READY pid=%lu hwnd=0x%llx field0=%ld,%ld,%ld,%ld field1=%ld,%ld,%ld,%ld",
+  LogLine("READY pid=%lu hwnd=0x%llx field0=%ld,%ld,%ld,%ld field1=%ld,%ld,%ld,%ld "
+          "field2=%ld,%ld,%ld,%ld",
           GetCurrentProcessId(),
           static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(g_main)), r[0].left, r[0].top,
-          r[0].right, r[0].bottom, r[1].left, r[1].top, r[1].right, r[1].bottom);
+          r[0].right, r[0].bottom, r[1].left, r[1].top, r[1].right, r[1].bottom, r[2].left,
+          r[2].top, r[2].right, r[2].bottom);
 }
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,11 +166,13 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: {
       auto instance = reinterpret_cast<LPCREATESTRUCTW>(lParam)->hInstance;
       for (int i = 0; i < kFieldCount; ++i) {
+        const bool password = i == kPasswordField;
+        const DWORD style = password ? WS_CHILD | WS_VISIBLE | ES_PASSWORD | ES_AUTOHSCROLL
+                                     : WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE |
+                                           ES_WANTRETURN | ES_AUTOVSCROLL;
         g_fields[i] = CreateWindowExW(
-            WS_EX_CLIENTEDGE, L"EDIT", L"",
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 10,
-            10 + i * 120, 360, 100, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)),
-            instance, nullptr);
+            WS_EX_CLIENTEDGE, L"EDIT", L"", style, 10, 10 + i * 120, 360, password ? 24 : 100,
+            hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
         g_editProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(g_fields[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
       }
@@ -233,7 +242,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 
   // Placed clear of the tray window at the top-left corner of the screen.
   g_main = CreateWindowExW(0, className.c_str(), L"QS Probe", WS_OVERLAPPEDWINDOW, 300, 150, 400,
-                           290, nullptr, nullptr, instance, nullptr);
+                           330, nullptr, nullptr, instance, nullptr);
   if (!g_main) return 4;
   ShowWindow(g_main, show == SW_HIDE ? SW_SHOWNORMAL : show);
   UpdateWindow(g_main);

@@ -138,5 +138,18 @@ TEST(SnippetMenu, EveryChangeMovesTheGenerationAndARebuildDropsTheClipboardSubme
   EXPECT_TRUE(menu.tree().children.empty());
 }
 
+// An entry with an abbreviation shows it after a tab, which the menu
+// right-aligns; in a group's submenu too.
+TEST(SnippetMenuItemTextTest, TheAbbreviationFollowsATab) {
+  EntryModel model;
+  model.AppendEntry(Utf8ToCp1251("Адрес"), "text", std::string(NoGroupName()), Utf8ToCp1251("адр"));
+  model.AppendEntry("Plain", "text", std::string(NoGroupName()));
+  model.AppendEntry("Padded", "text", std::string(NoGroupName()), " pd ");
+  model.AppendEntry("Check", "text", "G", "ok[U+2713]");
+  model.AppendGroup("G");
+  EXPECT_EQ(Describe(BuildSnippetMenu(model)),
+            "Адрес\tадр#0 Plain#1 Padded\tpd#2 [G: Check\tok✓#3]");
+}
+
 }  // namespace
 }  // namespace qs

@@ -55,7 +55,7 @@ class FakeSettingsView : public SettingsView {
   int searchHotkeyFocused = 0;
 };
 
-enum class FakeEditorFocus { None, MenuText, InsertedText };
+enum class FakeEditorFocus { None, MenuText, InsertedText, Abbreviation };
 
 class FakeEntryEditorView : public EntryEditorView {
  public:
@@ -67,6 +67,9 @@ class FakeEntryEditorView : public EntryEditorView {
   std::string MenuText() const override { return menuText; }
   void SetMenuText(std::string_view utf8) override { menuText = utf8; }
   void FocusMenuText() override { focus = Focus::MenuText; }
+  std::string Abbreviation() const override { return abbreviation; }
+  void SetAbbreviation(std::string_view utf8) override { abbreviation = utf8; }
+  void FocusAbbreviation() override { focus = Focus::Abbreviation; }
   std::string InsertedText() const override { return insertedText; }
   void SetInsertedText(std::string_view utf8) override;
   void SelectAllInsertedText() override;
@@ -88,7 +91,7 @@ class FakeEntryEditorView : public EntryEditorView {
   std::string SelectedGroupText() const;
 
   std::string title, menuLabel, textLabel;
-  std::string menuText, insertedText;
+  std::string menuText, insertedText, abbreviation;
   std::size_t selStart = 0, selEnd = 0;  // byte offsets into insertedText
   Focus focus = Focus::None;
   std::vector<std::string> groupItems;

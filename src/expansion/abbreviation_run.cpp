@@ -1,0 +1,87 @@
+#include "expansion/abbreviation_run.h"
+
+#include "platform/key_codes.h"
+
+namespace qs {
+
+namespace {
+
+constexpr std::uint32_t kKeyUp = 0x0002;
+// How long one round trip waits for the target's answer.
+constexpr int kRoundTripTimeoutMs = 1000;
+
+std::uint8_t VirtualKeyOf(EndingKey key) {
+  switch (key) {
+    case EndingKey::Space: return kVkSpace;
+    case EndingKey::Tab: return kVkTab;
+    case EndingKey::Enter: return kVkReturn;
+  }
+  return kVkSpace;
+}
+
+bool Stopped(const StopRequest& stop) { return stop && stop(); }
+
+// A press and a release with the key's scan code, as the keyboard sends
+// them: the target's TranslateMessage makes the Backspace, space or Enter
+// character of it, as it would of the user's key. Returns the events sent.
+int PressKey(TypingPort& typing, std::uint8_t vk) {
+  const std::uint8_t scan = typing.ScanCodeOf(vk);
+  typing.KeyEvent(vk, scan, 0);
+  typing.KeyEvent(vk, scan, kKeyUp);
+  return 2;
+}
+
+// The text's characters are posted, and a window takes its posted messages
+// before its input: they would overtake Backspaces still on their way. So
+// the erase first passes our own keyboard hook (the system holds every
+// key until the hook has answered), then the target works through it:
+// each round trip takes it through at most one more message, and every
+// key event may give it two (the key and its character).
+RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyEvents,
+                        std::uint64_t passedBefore, const InjectedKeyCount& passedHook,
+                        const StopRequest& stop) {
+  const std::uint64_t passedAfter = passedBefore + static_cast<std::uint64_t>(keyEvents);
+  for (int step = 0; step < kHookPassSteps && passedHook && passedHook() < passedAfter; ++step) {
+    typing.Pause(kHookPassStepMs);
+    if (Stopped(stop)) return RunOutcome::Stopped;
+  }
+  const WindowHandle queueOwner = target.focus != 0 ? target.focus : target.window;
+  for (int left = 2 * keyEvents + 1; left > 0; --left) {
+    if (!typing.RoundTrip(queueOwner, kRoundTripTimeoutMs)) break;
+    typing.ProcessMessages();
+    if (Stopped(stop)) return RunOutcome::Stopped;
+  }
+  return RunOutcome::Completed;
+}
+
+}  // namespace
+
+// Keys go to whichever window has the focus: once the target is gone they
+// would land in another program, so none is sent.
+RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdges& edges,
+                                    const TypingTarget& target, TypingPort& typing,
+                                    ClipboardPort& clipboard, ClockPort& clock,
+                                    const InjectedKeyCount& passedHook,
+                                    StopRequest stopRequested, std::string_view emulateIn) {
+  if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
+  const std::uint64_t passedBefore = passedHook ? passedHook() : 0;
+  int keyEvents = 0;
+  for (std::size_t i = 0; i < edges.erase; ++i) keyEvents += PressKey(typing, kVkBack);
+  if (keyEvents > 0) {
+    const RunOutcome erased =
+        WaitForErase(typing, target, keyEvents, passedBefore, passedHook, stopRequested);
+    if (erased != RunOutcome::Completed) return erased;
+  }
+
+  const RunOutcome typed =
+      RunExpansion(text, target, typing, clipboard, clock, stopRequested, emulateIn);
+  if (typed != RunOutcome::Completed) return typed;
+
+  // An injected key is taken after every character posted before it, and
+  // after the text's own keys: it lands behind the whole text.
+  if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
+  PressKey(typing, VirtualKeyOf(edges.ending));
+  return RunOutcome::Completed;
+}
+
+}  // namespace qs

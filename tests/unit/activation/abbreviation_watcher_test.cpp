@@ -1,0 +1,255 @@
+// The keyboard hook's listener: the word typed in another program, and the
+// abbreviation typed as a whole word that Space, Tab or Enter expands.
+#include "activation/abbreviation_watcher.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "model/cp1251.h"
+#include "platform/key_codes.h"
+
+namespace qs::test {
+namespace {
+
+constexpr WindowHandle kPasswordField = 0x502;
+
+// The keys of a case, as a user presses them. Characters are typed on the
+// fake layout (a space presses Space); a token in braces is one key or
+// event: {BS} {LEFT} {HOME} {DEL} {ESC} {TAB} {ENTER} {DEAD} {CLICK}, {FOCUS}
+// (the focus moves to another field), {PASSWORD} (to a password field),
+// {CTRL+V} {CTRL+SPACE} {CTRL+BS}, and {INJ:x} (a program injects x).
+void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys) {
+  auto key = [&](std::uint8_t vk, KeyText text = {}, bool shortcut = false) {
+    hook.Key(vk, true, text, shortcut);
+    hook.Key(vk, false);
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] != U'{') {
+      hook.Type(keys.substr(i, 1));
+      continue;
+    }
+    const std::size_t end = keys.find(U'}', i);
+    const std::u32string_view token = keys.substr(i + 1, end - i - 1);
+    i = end;
+    if (token == U"BS") {
+      key(kVkBack, CharacterText(U'\b'));
+    } else if (token == U"LEFT") {
+      key(kVkLeft);
+    } else if (token == U"HOME") {
+      key(kVkHome);
+    } else if (token == U"DEL") {
+      key(kVkDelete);
+    } else if (token == U"ESC") {
+      key(kVkEscape, CharacterText(U'\x1B'));
+    } else if (token == U"TAB") {
+      key(kVkTab, CharacterText(U'\t'));
+    } else if (token == U"ENTER") {
+      key(kVkReturn, CharacterText(U'\r'));
+    } else if (token == U"DEAD") {
+      key(0xDE, KeyText{KeyText::Kind::DeadKey, {}, 0});
+    } else if (token == U"CLICK") {
+      hook.Click();
+    } else if (token == U"FOCUS") {
+      input.focusOfThread[77] = 0x503;
+    } else if (token == U"PASSWORD") {
+      input.focusOfThread[77] = kPasswordField;
+    } else if (token == U"CTRL+V") {
+      key(kVkControl, {}, true);
+      key('V', CharacterText(U'\x16'), true);
+    } else if (token == U"CTRL+SPACE") {
+      key(kVkSpace, CharacterText(U' '), true);
+    } else if (token == U"CTRL+BS") {
+      key(kVkBack, CharacterText(U'\x7F'), true);
+    } else if (token.substr(0, 4) == U"INJ:") {
+      input.KeyEvent(FakeKeyOf(token[4]), 0, 0);
+      input.KeyEvent(FakeKeyOf(token[4]), 0, 2);
+    } else {
+      FAIL() << "unknown key token";
+    }
+  }
+}
+
+std::u32string Utf32(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) out += cp1251_detail::NextCodePoint(utf8, i);
+  return out;
+}
+
+const std::string kThirty = "abcdefghijklmnopqrstuvwxyz0123";
+
+EntryModel Abbreviations() {
+  EntryModel m;
+  const std::string none(NoGroupName());
+  m.AppendEntry("Address", "  Address text\r\n", none, "adr");
+  m.AppendEntry(Utf8ToCp1251("Адрес"), Utf8ToCp1251("Москва"), none, Utf8ToCp1251("адр"));
+  m.AppendEntry("Signature", "Signed", none, ";sig");
+  m.AppendEntry("Short", "short sig", none, "sig");
+  m.AppendEntry("Slash", "a or b", none, "a/b");
+  m.AppendEntry("Long", "thirty", none, kThirty);
+  return m;
+}
+
+struct Typed {
+  std::string text;
+  std::size_t erase;
+  EndingKey ending;
+};
+
+class AbbreviationWatcherTest : public ::testing::Test {
+ protected:
+  AbbreviationWatcherTest() {
+    hook.passwordFields = {kPasswordField};
+    watcher.Watch(Abbreviations());
+  }
+
+  // Presses the keys and delivers the posted messages.
+  std::vector<Typed> Run(std::u32string_view keys) {
+    Press(hook, fake.input, keys);
+    hook.DeliverPosted();
+    return std::move(typed);
+  }
+
+  FakePlatform fake;
+  FakeKeyboardHook& hook = fake.keyboardHook;
+  std::vector<Typed> typed;
+  AbbreviationWatcher watcher{hook, [this](TypedAbbreviation t) {
+                                typed.push_back({t.text, t.edges.erase, t.edges.ending});
+                                EXPECT_EQ(t.target.window, 0x500u);
+                                EXPECT_EQ(t.target.thread, 77u);
+                              }};
+};
+
+TEST_F(AbbreviationWatcherTest, ExpandsOnlyAWholeWord) {
+  struct Case {
+    const char* name;
+    std::u32string keys;
+    std::optional<Typed> expected;
+  };
+  const Typed address{"Address text", 3, EndingKey::Space};
+  const Case cases[] = {
+      {"first word", U"adr ", address},
+      {"ended by Tab", U"adr{TAB}", Typed{"Address text", 3, EndingKey::Tab}},
+      {"ended by Enter", U"adr{ENTER}", Typed{"Address text", 3, EndingKey::Enter}},
+      {"after a space", U"word adr ", address},
+      {"after Tab", U"word{TAB}adr ", address},
+      {"after Enter", U"word{ENTER}adr ", address},
+      {"after punctuation", U"word,adr ", address},
+      {"after a quote", U"\u00ABadr ", address},
+      {"inside a longer word", U"xadr ", std::nullopt},
+      {"the start of a longer word", U"adrx ", std::nullopt},
+      {"after a digit", U"1adr ", std::nullopt},
+      {"letter case counts", U"ADR ", std::nullopt},
+      {"Cyrillic", U"адр ", Typed{"Москва", 3, EndingKey::Space}},
+      {"Latin keys of the same places", U"flh ", std::nullopt},
+      {"punctuation inside", U"x a/b ", Typed{"a or b", 3, EndingKey::Space}},
+      {"punctuation first", U";sig ", Typed{"Signed", 4, EndingKey::Space}},
+      {"the longest whole word wins", U"x ;sig ", Typed{"Signed", 4, EndingKey::Space}},
+      {"a shorter whole word after punctuation", U"x;sig ",
+       Typed{"short sig", 3, EndingKey::Space}},
+      {"Ctrl+Space is no ending key", U"adr{CTRL+SPACE}", std::nullopt},
+      // Backspace
+      {"a typo taken back", U"adx{BS}r ", address},
+      {"a longer word cut back", U"adrx{BS} ", address},
+      {"erasing into what came before", U"adr{BS}{BS}{BS}{BS}adr ", std::nullopt},
+      {"Ctrl+Backspace", U"x{CTRL+BS}adr ", std::nullopt},
+      // Resets: what comes next is a word of its own.
+      {"an arrow key", U"x{LEFT}adr ", address},
+      {"Home", U"x{HOME}adr ", address},
+      {"Delete", U"x{DEL}adr ", address},
+      {"Esc", U"x{ESC}adr ", address},
+      {"a mouse button", U"x{CLICK}adr ", address},
+      {"the focus moved", U"x{FOCUS}adr ", address},
+      // Breaks: what comes next may continue a word we did not see.
+      {"a dead key", U"{DEAD}adr ", std::nullopt},
+      {"a dead key, then a space", U"{DEAD} adr ", address},
+      {"Ctrl+V", U"{CTRL+V}adr ", std::nullopt},
+      // Keys that programs inject are not the user's.
+      {"injected before", U"{INJ:x}adr ", address},
+      {"injected inside", U"ad{INJ:x}r ", address},
+      {"an injected ending key", U"adr{INJ: }", std::nullopt},
+      // The word holds 30 characters.
+      {"30 characters", Utf32(" " + kThirty + " "), Typed{"thirty", 30, EndingKey::Space}},
+      {"30 characters after a letter", Utf32("x" + kThirty + " "), std::nullopt},
+      {"30 characters after punctuation", Utf32("," + kThirty + " "),
+       Typed{"thirty", 30, EndingKey::Space}},
+      {"the end of a longer word", Utf32(kThirty + "adr "), std::nullopt},
+      // A password field is left alone.
+      {"password field", U"{PASSWORD}adr ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.input.focusOfThread[77] = 0x501;
+    Run(U"{CLICK}");
+    const std::vector<Typed> got = Run(c.keys);
+    ASSERT_EQ(got.size(), c.expected ? 1u : 0u);
+    if (!c.expected) continue;
+    EXPECT_EQ(Cp1251ToUtf8(got[0].text), c.expected->text);
+    EXPECT_EQ(got[0].erase, c.expected->erase);
+    EXPECT_EQ(got[0].ending, c.expected->ending);
+  }
+}
+
+// The window gets every key but the ending one: not its press, its repeats
+// or its release. The next key is the window's again.
+TEST_F(AbbreviationWatcherTest, KeepsTheEndingKeyFromTheWindow) {
+  hook.Type(U"adr");
+  EXPECT_TRUE(hook.Key(kVkTab, true, CharacterText(U'\t')));
+  EXPECT_TRUE(hook.Key(kVkTab, true, CharacterText(U'\t')));  // held: a repeat
+  EXPECT_EQ(hook.posted, 1);
+  EXPECT_TRUE(hook.Key(kVkTab, false));
+  EXPECT_FALSE(hook.Key(kVkTab, true, CharacterText(U'\t')));
+  EXPECT_EQ(hook.passed, U"adr\t");
+  hook.DeliverPosted();
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0].ending, EndingKey::Tab);
+}
+
+// Found in the hook, each typed from its own posted message, in order; the
+// program's own keys count as they pass.
+TEST_F(AbbreviationWatcherTest, HandsOverEachAbbreviationOnce) {
+  Press(hook, fake.input, U"adr адр ");
+  EXPECT_EQ(hook.posted, 2);
+  EXPECT_TRUE(typed.empty());
+  const std::uint64_t before = watcher.injectedKeysSeen();
+  fake.input.KeyEvent(kVkBack, 0x0E, 0);
+  EXPECT_EQ(watcher.injectedKeysSeen(), before + 1);
+  hook.DeliverPosted();
+  ASSERT_EQ(typed.size(), 2u);
+  EXPECT_EQ(typed[0].text, "Address text");
+  EXPECT_EQ(Cp1251ToUtf8(typed[1].text), "Москва");
+}
+
+// The hook is there only while some entry has an abbreviation.
+TEST_F(AbbreviationWatcherTest, HooksWhileThereIsAnAbbreviation) {
+  EXPECT_TRUE(watcher.hooked());
+  EntryModel none;
+  none.AppendEntry("a", "b", std::string(NoGroupName()));
+  fake.log.clear();
+  watcher.Watch(none);
+  EXPECT_FALSE(watcher.hooked());
+  watcher.Watch(Abbreviations());
+  watcher.Watch(Abbreviations());  // already there
+  watcher.Stop();
+  EXPECT_EQ(fake.log, (EventLog{"Hook off", "Hook on", "Hook off"}));
+  hook.refuse = true;
+  watcher.Watch(Abbreviations());
+  EXPECT_FALSE(watcher.hooked());
+}
+
+TEST(EndsWordTest, PunctuationAndSpacesEndWordsLettersAndDigitsDoNot) {
+  for (const char32_t c : std::u32string(U" \t,.;:!?\"'()[]{}<>/\\|-_+=*&^%$#@~`\u00A0\u00AB\u00BB"
+                                         U"\u2014\u2026\u201C\u2116\u20AC\u3001\uFF0C")) {
+    EXPECT_TRUE(EndsWord(c)) << std::hex << static_cast<unsigned>(c);
+  }
+  for (const char32_t c :
+       std::u32string(U"azAZ09\u0451\u0401\u0430\u044F\u00E9\u00DF\u03B1\u4E2D")) {
+    EXPECT_FALSE(EndsWord(c)) << std::hex << static_cast<unsigned>(c);
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
