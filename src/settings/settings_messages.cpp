@@ -7,8 +7,6 @@ namespace qs {
 // The messages are appended piece by piece: clang 14 crashes on a local
 // std::string initialised from an expression that holds a _cp1251 literal.
 
-namespace {
-
 void AppendQuoted(std::string& out, std::string_view utf8Path) {
   out += "«"_cp1251;
   out += Utf8ToCp1251(utf8Path);
@@ -23,8 +21,6 @@ void AppendSentence(std::string& out, std::string_view text) {
   out += text;
   out += '.';
 }
-
-}  // namespace
 
 std::string UnreadableFileMessage(std::string_view path, std::string_view reason) {
   std::string text;
