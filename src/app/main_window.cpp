@@ -29,6 +29,18 @@ void TidySettingsFolder(const Platform& platform) {
   }
 }
 
+// True for as long as it lives.
+class RaisedFlag {
+ public:
+  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RaisedFlag() { flag_ = false; }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(const Platform& platform) : platform_(platform) {}
@@ -53,6 +65,7 @@ void MainWindow::FormCreate() {
   platform_.tray.ShowIcon(trayHint_);
   TidySettingsFolder(platform_);
   platform_.timers.SetTimerEnabled(TimerId::Startup, true);
+  platform_.timers.SetTimerEnabled(TimerId::SettingsWatch, true);
 }
 
 void MainWindow::Timer1Timer() {
@@ -147,6 +160,7 @@ void MainWindow::Load() {
   model_.ResetGroups();
   snippetMenu_.Clear();
 
+  settingsWatch_.Accept(SettingsStamp(platform_.files));
   const LoadResult result = ReadSettingsFile(platform_.files, platform_.xml, model_);
   view_->ModelReloaded();
   if (result.status == LoadStatus::Failed) throw HandlerError(result.error);
@@ -210,10 +224,13 @@ void MainWindow::WMHotKey(int id) {
 
     const ScreenPoint at = foreground.CursorPos();
     SnippetMenuPopup();
-    const MenuItem& menu = snippetMenu_.tree();
-    if (const auto tag = platform_.menus.TrackPopup(menu, snippetMenu_.generation(), at)) {
-      SnippetItemClick(*tag);
+    std::optional<int> tag;
+    {
+      // The menu's items stand for rows of the model as it is now.
+      const RaisedFlag open(snippetMenuOpen_);
+      tag = platform_.menus.TrackPopup(snippetMenu_.tree(), snippetMenu_.generation(), at);
     }
+    if (tag) SnippetItemClick(*tag);
   });
 }
 
@@ -252,6 +269,7 @@ void MainWindow::OnTimer(TimerId id) {
     case TimerId::TrayHint: Timer2Timer(); break;
     case TimerId::Typing: Timer3Timer(); break;
     case TimerId::ClipboardPoll: Timer4Timer(); break;
+    case TimerId::SettingsWatch: Timer5Timer(); break;
   }
 }
 
@@ -312,6 +330,20 @@ void MainWindow::Timer4Timer() {
     if (history_.Tick(platform_.clipboard, model_, snippetMenu_).hadText) RefreshTrayHint();
   } catch (const std::exception&) {
   }
+}
+
+// The settings window is the user's own editing of the file, and its ways
+// out reload anyway; a run or an open snippet menu holds rows of the model.
+// A look never starts inside another one's reload (an error report's
+// message loop runs the timers).
+void MainWindow::Timer5Timer() {
+  if (platform_.window.IsVisible() || armed_ || typing_ || snippetMenuOpen_ || watching_) return;
+  const RaisedFlag watching(watching_);
+  Guarded([&] {
+    if (settingsWatch_.Look(platform_.files, platform_.xml) == SettingsWatch::Verdict::Reload) {
+      Reload();
+    }
+  });
 }
 
 void MainWindow::Timer2Timer() {
