@@ -140,6 +140,8 @@ bool SettingsWindow::FormKeyPress(char32_t key) {
 
 void SettingsWindow::OptionsEdited(const Options& options) { model_.options() = options; }
 
+void SettingsWindow::ShowEntries() { ShowRows(Selected()); }
+
 void SettingsWindow::ModelReloaded() {
   ShowRows(std::nullopt);
   view_.ShowOptions(model_.options());

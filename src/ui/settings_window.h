@@ -45,6 +45,9 @@ class SettingsWindow : public SettingsViewHook {
   bool FormKeyPress(char32_t key);
   // The hotkey field or a check box changed.
   void OptionsEdited(const Options& options);
+  // Rows came into the model by another way than the list's commands (an
+  // import): the list shows them, the selection stays on its position.
+  void ShowEntries();
 
   // SettingsViewHook
   void ModelReloaded() override;

@@ -140,6 +140,7 @@ void SettingsWindowView::Attach(SettingsWindow& logic, std::function<void()> sav
 }
 
 void SettingsWindowView::Detach() {
+  exchangeButtons_.Detach();
   logic_ = nullptr;
   save_ = nullptr;
   reload_ = nullptr;
@@ -147,7 +148,8 @@ void SettingsWindowView::Detach() {
 
 void SettingsWindowView::CreateControls() {
   RegisterFlatButtonClass(instance_);
-  if (!qs::win32::CreateControls(window_, instance_, kControls)) {
+  if (!qs::win32::CreateControls(window_, instance_, kControls) ||
+      !exchangeButtons_.Create(window_, instance_)) {
     throw std::runtime_error(std::string("Не удалось создать элементы окна настроек: "_cp1251) +
                              LastErrorText());
   }
@@ -186,6 +188,7 @@ void SettingsWindowView::CreateListMenu() {
 void SettingsWindowView::ApplyDpi(UINT dpi) {
   ViewFonts fonts(kFonts, dpi);
   PlaceControls(window_, kControls, dpi, fonts);
+  exchangeButtons_.Place(window_, dpi, fonts);
   fonts_ = std::move(fonts);
   int index = 0;
   for (const Column& c : kColumns) {
@@ -401,7 +404,9 @@ void SettingsWindowView::OnCommand(int id, int code) {
       return;
     case kCheckBox1:
     case kCheckBox2: OnOptionsEdited(); return;
-    default: break;
+    default:
+      if (exchangeButtons_.OnClick(id)) return;
+      break;
   }
   if (!logic_) return;
   switch (id) {
