@@ -47,10 +47,7 @@ std::string ImportReport(std::string_view path, const MergeCounts& counts, const
 
 std::string ImportFailedMessage(std::string_view path, std::string_view reason) {
   std::string text;
-  text += "Не удалось импортировать записи из файла "_cp1251;
-  AppendQuoted(text, path);
-  text += ": ";
-  AppendSentence(text, reason);
+  text += FileProblemMessage("Не удалось импортировать записи из файла "_cp1251, path, reason);
   text += " Список записей не изменился."_cp1251;
   return text;
 }
@@ -66,12 +63,7 @@ std::string ExportReport(std::string_view path, std::size_t entries) {
 }
 
 std::string ExportFailedMessage(std::string_view path, std::string_view reason) {
-  std::string text;
-  text += "Не удалось экспортировать записи в файл "_cp1251;
-  AppendQuoted(text, path);
-  text += ": ";
-  AppendSentence(text, reason);
-  return text;
+  return FileProblemMessage("Не удалось экспортировать записи в файл "_cp1251, path, reason);
 }
 
 }  // namespace qs

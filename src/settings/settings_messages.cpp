@@ -22,13 +22,17 @@ void AppendSentence(std::string& out, std::string_view text) {
   out += '.';
 }
 
-std::string UnreadableFileMessage(std::string_view path, std::string_view reason) {
-  std::string text;
-  text += "Не удалось прочитать файл настроек "_cp1251;
+std::string FileProblemMessage(std::string_view lead, std::string_view path,
+                               std::string_view reason) {
+  std::string text(lead);
   AppendQuoted(text, path);
   text += ": ";
   AppendSentence(text, reason);
   return text;
+}
+
+std::string UnreadableFileMessage(std::string_view path, std::string_view reason) {
+  return FileProblemMessage("Не удалось прочитать файл настроек "_cp1251, path, reason);
 }
 
 std::string BrokenFileMessage(std::string_view path, std::string_view problem,
@@ -54,10 +58,7 @@ std::string BrokenFileMessage(std::string_view path, std::string_view problem,
 
 std::string SaveFailedMessage(std::string_view path, std::string_view reason, bool hadFile) {
   std::string text;
-  text += "Не удалось сохранить настройки в файл "_cp1251;
-  AppendQuoted(text, path);
-  text += ": ";
-  AppendSentence(text, reason);
+  text += FileProblemMessage("Не удалось сохранить настройки в файл "_cp1251, path, reason);
   if (hadFile) text += " Прежний файл настроек остался без изменений."_cp1251;
   return text;
 }

@@ -19,6 +19,9 @@ std::string SaveFailedMessage(std::string_view path, std::string_view reason, bo
 // as one sentence with its full stop.
 void AppendQuoted(std::string& out, std::string_view utf8Path);
 void AppendSentence(std::string& out, std::string_view text);
+// "lead «path»: reason."
+std::string FileProblemMessage(std::string_view lead, std::string_view path,
+                               std::string_view reason);
 
 // Reasons of the program's own, for the messages above.
 std::string_view FolderInPlaceReason();
