@@ -30,7 +30,9 @@ std::string ImportReport(std::string_view path, const MergeCounts& counts, const
   AppendCount(text, lines ? "не распознано строк: "_cp1251 : "не распознано записей: "_cp1251,
               unread.count);
   if (unread.count > 0) {
-    text += lines ? " (первая — строка "_cp1251 : " (первая — запись №"_cp1251;
+    text += " (";
+    if (unread.count > 1) text += "первая — "_cp1251;
+    text += lines ? "строка "_cp1251 : "запись №"_cp1251;
     text += std::to_string(unread.first);
     text += ')';
   }

@@ -113,7 +113,7 @@ def test_import_csv():
         path = z_path(source)
         p.choose_file("Импорт…", "Импорт записей", path)
         p.answer_message(f"Импорт из файла «{path}»:\r\nдобавлено записей: 2\r\n"
-                         f"пропущено повторов: 1\r\nне распознано строк: 1 (первая — строка 6)"
+                         f"пропущено повторов: 1\r\nне распознано строк: 1 (строка 6)"
                          f"\r\n\r\n{SAVE_REMARK}", "the import's report")
         wait_for(lambda: p.menu_texts() == ["Почта", "Подпись", "Адрес"], 10,
                  "the list to show the imported entries")

@@ -16,8 +16,15 @@ constexpr ControlDef kButtons[] = {
 
 }  // namespace
 
-bool ExchangeButtons::Create(HWND window, HINSTANCE instance) {
-  return CreateControls(window, instance, kButtons);
+// The tab order follows the z-order, where new controls come last.
+bool ExchangeButtons::Create(HWND window, HINSTANCE instance, HWND previous) {
+  if (!CreateControls(window, instance, kButtons)) return false;
+  for (const ControlDef& c : kButtons) {
+    HWND button = ::GetDlgItem(window, c.id);
+    ::SetWindowPos(button, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = button;
+  }
+  return true;
 }
 
 void ExchangeButtons::Place(HWND window, UINT dpi, const ViewFonts& fonts) {

@@ -15,9 +15,9 @@ namespace qs::win32 {
 
 class ExchangeButtons {
  public:
-  // Creates the buttons in `window`, after its other controls in tab order.
+  // Creates the buttons in `window`, right after `previous` in tab order.
   // False when they could not be created.
-  bool Create(HWND window, HINSTANCE instance);
+  bool Create(HWND window, HINSTANCE instance, HWND previous);
   // Places them for the DPI, in the first of the window's fonts.
   void Place(HWND window, UINT dpi, const ViewFonts& fonts);
 

@@ -48,6 +48,7 @@ constexpr DWORD kListStyle =
 
 // Every control of the window. Those with WS_TABSTOP come in tab order: the
 // list, "Сохранить", "Отменить", the hotkey field, autostart, monitoring.
+// «Импорт…» and «Экспорт…» (ExchangeButtons) join it after "Сохранить".
 constexpr ControlDef kControls[] = {
     {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 326}, kNormal},
     {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 422, 128, 454},
@@ -149,7 +150,7 @@ void SettingsWindowView::Detach() {
 void SettingsWindowView::CreateControls() {
   RegisterFlatButtonClass(instance_);
   if (!qs::win32::CreateControls(window_, instance_, kControls) ||
-      !exchangeButtons_.Create(window_, instance_)) {
+      !exchangeButtons_.Create(window_, instance_, Item(kBitBtn1))) {
     throw std::runtime_error(std::string("Не удалось создать элементы окна настроек: "_cp1251) +
                              LastErrorText());
   }
