@@ -46,11 +46,12 @@ endif()
 # be guided through it nor see its memory faults. Only the folders that a
 # fuzzer reaches are built.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QS_FUZZ)
-  file(GLOB QS_FUZZ_CORE_SOURCES CONFIGURE_DEPENDS src/model/*.cpp src/settings/*.cpp src/platform/*.cpp)
+  file(GLOB QS_FUZZ_CORE_SOURCES CONFIGURE_DEPENDS src/model/*.cpp src/settings/*.cpp src/platform/*.cpp
+    src/exchange/*.cpp src/expansion/*.cpp)
   add_library(qs_fuzz_core STATIC ${QS_FUZZ_CORE_SOURCES} src/platform/pugixml/pugixml_reader.cpp)
   target_include_directories(qs_fuzz_core PUBLIC src)
   target_compile_options(qs_fuzz_core PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
-  target_link_libraries(qs_fuzz_core PUBLIC pugixml::pugixml)
+  target_link_libraries(qs_fuzz_core PUBLIC pugixml::pugixml qs_json)
   file(GLOB QS_FUZZ_SOURCES CONFIGURE_DEPENDS fuzz/*.cpp)
   foreach(src ${QS_FUZZ_SOURCES})
     get_filename_component(name ${src} NAME_WE)

@@ -88,22 +88,32 @@ if(QS_WINDOWS_BUILD_DIR)
 endif()
 
 if(QS_FUZZ_BUILD_DIR)
-  # A minute of fuzzing from the seed corpus, copied into the build folder so
-  # the run's finds stay out of the source tree (win32.xmllite_corpus
-  # replays them). A crash, leak, slow input (-timeout) or memory blow-up
-  # fails the test; the input that did it is kept in fuzz-artifacts.
-  add_test(NAME fuzz.settings
-    COMMAND sh -c [[
+  # Fuzzing from a seed corpus, copied into the build folder so the run's
+  # finds stay out of the source tree (win32.xmllite_corpus replays the
+  # settings fuzzer's). A crash, leak, slow input (-timeout) or memory
+  # blow-up fails the test; the input that did it is kept in the artifact
+  # folder.
+  set(QS_FUZZ_RUN [[
       work=$4
       rm -rf "$work" && mkdir -p "$work" || exit 1
       if [ -d "$2" ]; then cp -R "$2/." "$work/"; fi
       mkdir -p "$3"
-      "$1" "$work" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "$1" "$work" -max_total_time=$5 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$3/"
-    ]] fuzz_settings
-      ${QS_FUZZ_BUILD_DIR}/fuzz_settings ${CMAKE_SOURCE_DIR}/fuzz/corpus/settings
-      ${CMAKE_BINARY_DIR}/fuzz-artifacts ${CMAKE_BINARY_DIR}/fuzz-corpus/settings)
-  set_tests_properties(fuzz.settings PROPERTIES
-    LABELS fuzz TIMEOUT 180 PROCESSORS 1
-    REQUIRED_FILES ${QS_FUZZ_BUILD_DIR}/fuzz_settings)
+    ]])
+  # name, seconds, artifact folder: the settings reader for a minute, the
+  # import readers for half a minute each.
+  foreach(fuzzer "settings;60;fuzz-artifacts" "csv;30;fuzz-artifacts-csv"
+                 "hotstrings;30;fuzz-artifacts-hotstrings")
+    list(GET fuzzer 0 name)
+    list(GET fuzzer 1 seconds)
+    list(GET fuzzer 2 artifacts)
+    add_test(NAME fuzz.${name}
+      COMMAND sh -c "${QS_FUZZ_RUN}" fuzz_${name}
+        ${QS_FUZZ_BUILD_DIR}/fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}
+        ${CMAKE_BINARY_DIR}/${artifacts} ${CMAKE_BINARY_DIR}/fuzz-corpus/${name} ${seconds})
+    set_tests_properties(fuzz.${name} PROPERTIES
+      LABELS fuzz TIMEOUT 180 PROCESSORS 1
+      REQUIRED_FILES ${QS_FUZZ_BUILD_DIR}/fuzz_${name})
+  endforeach()
 endif()

@@ -28,6 +28,18 @@ void TidySettingsFolder(const Platform& platform) {
   }
 }
 
+// True for as long as it lives.
+class RaisedFlag {
+ public:
+  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RaisedFlag() { flag_ = false; }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(const Platform& platform)
@@ -55,6 +67,7 @@ void MainWindow::FormCreate() {
   platform_.tray.ShowIcon(trayHint_);
   TidySettingsFolder(platform_);
   platform_.timers.SetTimerEnabled(TimerId::Startup, true);
+  platform_.timers.SetTimerEnabled(TimerId::SettingsWatch, true);
 }
 
 void MainWindow::Timer1Timer() {
@@ -156,6 +169,7 @@ void MainWindow::Load() {
   model_.ResetGroups();
   snippetMenu_.Clear();
 
+  settingsWatch_.Accept(SettingsStamp(platform_.files));
   const LoadResult result = ReadSettingsFile(platform_.files, platform_.xml, model_);
   searchIndex_.Rebuild(model_);
   search_->IndexChanged();
@@ -262,10 +276,13 @@ void MainWindow::WMHotKey(int id) {
 
     const ScreenPoint at = foreground.CursorPos();
     SnippetMenuPopup();
-    const MenuItem& menu = snippetMenu_.tree();
-    if (const auto tag = platform_.menus.TrackPopup(menu, snippetMenu_.generation(), at)) {
-      SnippetItemClick(*tag);
+    std::optional<int> tag;
+    {
+      // The menu's items stand for rows of the model as it is now.
+      const RaisedFlag open(snippetMenuOpen_);
+      tag = platform_.menus.TrackPopup(snippetMenu_.tree(), snippetMenu_.generation(), at);
     }
+    if (tag) SnippetItemClick(*tag);
   });
 }
 
@@ -313,6 +330,7 @@ void MainWindow::OnTimer(TimerId id) {
     case TimerId::TrayHint: Timer2Timer(); break;
     case TimerId::Typing: Timer3Timer(); break;
     case TimerId::ClipboardPoll: Timer4Timer(); break;
+    case TimerId::SettingsWatch: Timer5Timer(); break;
   }
 }
 
@@ -409,6 +427,25 @@ void MainWindow::Timer4Timer() {
     if (tick.hadText) RefreshTrayHint();
   } catch (const std::exception&) {
   }
+}
+
+// The settings window is the user's own editing of the file, and its ways
+// out reload anyway; a run or an open snippet menu holds rows of the model.
+// A look never starts inside another one's reload (an error report's
+// message loop runs the timers).
+void MainWindow::Timer5Timer() {
+  // An open menu or search window shows rows by their place in the list:
+  // the list must not change under them.
+  if (platform_.window.IsVisible() || armed_ || typing_ || snippetMenuOpen_ || search_->IsOpen() ||
+      watching_) {
+    return;
+  }
+  const RaisedFlag watching(watching_);
+  Guarded([&] {
+    if (settingsWatch_.Look(platform_.files, platform_.xml) == SettingsWatch::Verdict::Reload) {
+      Reload();
+    }
+  });
 }
 
 void MainWindow::Timer2Timer() {

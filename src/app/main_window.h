@@ -17,6 +17,7 @@
 #include "expansion/expansion_run.h"
 #include "model/entry_model.h"
 #include "platform/platform.h"
+#include "settings/settings_watch.h"
 #include "ui/search_window_hook.h"
 #include "ui/settings_view_hook.h"
 
@@ -70,6 +71,7 @@ class MainWindow {
   void Timer2Timer();  // tray hint
   void Timer3Timer();  // typing run
   void Timer4Timer();  // clipboard poll
+  void Timer5Timer();  // the watch on Settings.xml
 
   EntryModel& model() { return model_; }
   const EntryModel& model() const { return model_; }
@@ -117,6 +119,9 @@ class MainWindow {
   bool typing_ = false;
   QueuedRun armedRun_;
   std::deque<QueuedRun> queuedRuns_;
+  SettingsWatch settingsWatch_;
+  bool snippetMenuOpen_ = false;
+  bool watching_ = false;  // a look, or the reload it started, is under way
   // Watches while the settings window is closed; declared last, so that its
   // hook goes first.
   AbbreviationWatcher abbreviations_;

@@ -26,6 +26,7 @@ enum class PathKind { Missing, File, ReadOnlyFile, Folder, Unknown };
 struct FolderFile {
   std::string name;            // the bare name, UTF-8
   std::int64_t lastWrite = 0;  // later writes give larger numbers
+  std::uint64_t size = 0;      // in bytes
 };
 
 class FilePort {

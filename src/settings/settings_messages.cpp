@@ -7,8 +7,6 @@ namespace qs {
 // The messages are appended piece by piece: clang 14 crashes on a local
 // std::string initialised from an expression that holds a _cp1251 literal.
 
-namespace {
-
 void AppendQuoted(std::string& out, std::string_view utf8Path) {
   out += "«"_cp1251;
   out += Utf8ToCp1251(utf8Path);
@@ -24,15 +22,17 @@ void AppendSentence(std::string& out, std::string_view text) {
   out += '.';
 }
 
-}  // namespace
-
-std::string UnreadableFileMessage(std::string_view path, std::string_view reason) {
-  std::string text;
-  text += "Не удалось прочитать файл настроек "_cp1251;
+std::string FileProblemMessage(std::string_view lead, std::string_view path,
+                               std::string_view reason) {
+  std::string text(lead);
   AppendQuoted(text, path);
   text += ": ";
   AppendSentence(text, reason);
   return text;
+}
+
+std::string UnreadableFileMessage(std::string_view path, std::string_view reason) {
+  return FileProblemMessage("Не удалось прочитать файл настроек "_cp1251, path, reason);
 }
 
 std::string BrokenFileMessage(std::string_view path, std::string_view problem,
@@ -58,10 +58,7 @@ std::string BrokenFileMessage(std::string_view path, std::string_view problem,
 
 std::string SaveFailedMessage(std::string_view path, std::string_view reason, bool hadFile) {
   std::string text;
-  text += "Не удалось сохранить настройки в файл "_cp1251;
-  AppendQuoted(text, path);
-  text += ": ";
-  AppendSentence(text, reason);
+  text += FileProblemMessage("Не удалось сохранить настройки в файл "_cp1251, path, reason);
   if (hadFile) text += " Прежний файл настроек остался без изменений."_cp1251;
   return text;
 }

@@ -15,6 +15,14 @@ std::string BrokenFileMessage(std::string_view path, std::string_view problem,
                               std::string_view badPath, const FileResult& copy);
 std::string SaveFailedMessage(std::string_view path, std::string_view reason, bool hadFile);
 
+// The pieces of every message about a file: a path in «», and a reason
+// as one sentence with its full stop.
+void AppendQuoted(std::string& out, std::string_view utf8Path);
+void AppendSentence(std::string& out, std::string_view text);
+// "lead «path»: reason."
+std::string FileProblemMessage(std::string_view lead, std::string_view path,
+                               std::string_view reason);
+
 // Reasons of the program's own, for the messages above.
 std::string_view FolderInPlaceReason();
 std::string_view ReadOnlyReason();

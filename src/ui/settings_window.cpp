@@ -152,6 +152,8 @@ void SettingsWindow::OptionsEdited(const ShownOptions& options) {
   model.emulateIn = StoredFromUtf8(options.emulateIn);
 }
 
+void SettingsWindow::ShowEntries() { ShowRows(Selected()); }
+
 void SettingsWindow::ModelReloaded() {
   ShowRows(std::nullopt);
   const Options& model = model_.options();

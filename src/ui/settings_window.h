@@ -46,6 +46,9 @@ class SettingsWindow : public SettingsViewHook {
   // The hotkey field, a check box or the field of programs changed. The
   // options the window does not show keep their values.
   void OptionsEdited(const ShownOptions& options);
+  // Rows came into the model by another way than the list's commands (an
+  // import): the list shows them, the selection stays on its position.
+  void ShowEntries();
 
   // SettingsViewHook
   void ModelReloaded() override;

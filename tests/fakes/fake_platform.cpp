@@ -87,7 +87,7 @@ std::vector<FolderFile> FakeFiles::ListFiles(const std::string& in) const {
     const std::string name = path.substr(in.size());
     if (name.find('\\') != std::string::npos) continue;  // in a subfolder
     const auto time = lastWrite.find(path);
-    listed.push_back({name, time == lastWrite.end() ? 0 : time->second});
+    listed.push_back({name, time == lastWrite.end() ? 0 : time->second, bytes.size()});
   }
   return listed;
 }

@@ -72,11 +72,11 @@ TEST(Win32Files, KindOfTellsWhatStandsAtAPath) {
   SetReadOnly(dir.File(L"locked.xml"), false);
 }
 
-TEST(Win32Files, ListFilesGivesNamesAndWriteOrderButNoFolders) {
+TEST(Win32Files, ListFilesGivesNamesSizesAndWriteOrderButNoFolders) {
   ScratchFolder dir;
   const std::wstring cyrillic = L"\u041D\u0430\u0441\u0442\u0440\u043E\u0439\u043A\u0438.xml";
   WriteRaw(dir.File(L"older.tmp"), "1");
-  WriteRaw(dir.File(cyrillic), "2");
+  WriteRaw(dir.File(cyrillic), "22");
   ASSERT_TRUE(::CreateDirectoryW((dir.wide() + L"\\sub").c_str(), nullptr));
   // Write times set apart, as two saves a second apart would leave them.
   const auto setTime = [&](const std::wstring& name, std::uint64_t ticks) {
@@ -97,6 +97,8 @@ TEST(Win32Files, ListFilesGivesNamesAndWriteOrderButNoFolders) {
   EXPECT_EQ(listed[0].name, "older.tmp");
   EXPECT_EQ(listed[1].name, WideToUtf8(cyrillic));
   EXPECT_LT(listed[0].lastWrite, listed[1].lastWrite);
+  EXPECT_EQ(listed[0].size, 1u);
+  EXPECT_EQ(listed[1].size, 2u);
   EXPECT_TRUE(files.ListFiles(dir.File(L"missing") + "\\").empty());
   ::RemoveDirectoryW((dir.wide() + L"\\sub").c_str());
 }

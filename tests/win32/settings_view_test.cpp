@@ -203,5 +203,23 @@ TEST_F(SettingsViewTest, DropTargetIsTheRowAtTheHeightOfThePoint) {
   ::ShowWindow(window.hwnd(), SW_HIDE);
 }
 
+// Keys walk the window in this order; «Импорт…» and «Экспорт…» follow
+// "Сохранить" as they stand beside it, and monitoring stays the last stop.
+TEST_F(SettingsViewTest, TabOrderRunsFromTheListThroughTheBottomRowToTheOptions) {
+  std::vector<std::wstring> stops;
+  for (HWND child = ::GetWindow(window.hwnd(), GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!(::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) continue;
+    const std::wstring text = WindowText(child);
+    stops.push_back(child == list ? L"(list)" : child == ChildOfClass(window.hwnd(), HOTKEY_CLASSW)
+                                                    ? L"(hotkey)"
+                                                    : text);
+  }
+  EXPECT_EQ(stops, (std::vector<std::wstring>{L"(list)", L"Сохранить", L"Импорт…", L"Экспорт…",
+                                              L"Отменить", L"(hotkey)",
+                                              L"Запуск программы при загрузке Windows",
+                                              L"Отслеживать системный буфер обмена"}));
+}
+
 }  // namespace
 }  // namespace qs::win32

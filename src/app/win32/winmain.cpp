@@ -10,6 +10,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/dialogs.h"
+#include "platform/win32/file_dialogs.h"
 #include "platform/win32/files.h"
 #include "platform/win32/hotkey.h"
 #include "platform/win32/input.h"
@@ -25,6 +26,7 @@
 #include "ui/group_manager.h"
 #include "ui/search_window.h"
 #include "ui/settings_window.h"
+#include "ui/snippet_exchange.h"
 #include "ui/win32/entry_editor_window.h"
 #include "ui/win32/group_manager_window.h"
 #include "ui/win32/input_box.h"
@@ -83,6 +85,7 @@ int Run(HINSTANCE instance, int showCommand) {
   Win32Dialogs dialogs(dialogOwner);
   InputBox inputBox(dialogOwner);
   Win32KeyboardHook keyboardHook(instance);
+  Win32FileDialogs fileDialogs(dialogOwner);
 
   // The three windows, in this order, for the whole run.
   MainWindowShell mainWindow(instance);
@@ -121,6 +124,9 @@ int Run(HINSTANCE instance, int showCommand) {
   editorWindow.Attach(editor);
   settingsView.Attach(
       settings, [&core] { core.BitBtn1Click(); }, [&core] { core.BitBtn2Click(); });
+  SnippetExchange exchange(core.model(), fileDialogs, files, dialogs,
+                           [&settings] { settings.ShowEntries(); });
+  settingsView.exchangeButtons().Attach(exchange);
   // Every reload shows the model in the list again.
   core.SetSettingsView(&settings);
   // A pick in the search window goes down the snippet menu's road.

@@ -134,7 +134,8 @@ std::vector<FolderFile> Win32Files::ListFiles(const std::string& folder) const {
   if (!search) return files;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    files.push_back({WideToUtf8(found.cFileName), TicksOf(found.ftLastWriteTime)});
+    const std::uint64_t size = (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
+    files.push_back({WideToUtf8(found.cFileName), TicksOf(found.ftLastWriteTime), size});
   } while (::FindNextFileW(search.get(), &found));
   return files;
 }

@@ -1,4 +1,4 @@
-// The main window's four 100 ms timers, as WM_TIMER with the timer's number.
+// The main window's timers, as WM_TIMER with the timer's number.
 #pragma once
 
 #include <windows.h>

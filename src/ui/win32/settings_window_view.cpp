@@ -58,6 +58,8 @@ constexpr DWORD kLabelStyle = SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
 // programs, autostart, monitoring. The rows of the bottom panel are as given
 // here; where each control starts and ends in its row is measured from the
 // texts (PlaceBottomPanel), and the window grows wider when they need it.
+// «Импорт…» and «Экспорт…» (ExchangeButtons) join the tab order after
+// "Сохранить".
 constexpr ControlDef kControls[] = {
     {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 326}, kNormal},
     {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 471, 128, 503},
@@ -177,6 +179,7 @@ void SettingsWindowView::Attach(SettingsWindow& logic, std::function<void()> sav
 }
 
 void SettingsWindowView::Detach() {
+  exchangeButtons_.Detach();
   logic_ = nullptr;
   save_ = nullptr;
   reload_ = nullptr;
@@ -184,7 +187,8 @@ void SettingsWindowView::Detach() {
 
 void SettingsWindowView::CreateControls() {
   RegisterFlatButtonClass(instance_);
-  if (!qs::win32::CreateControls(window_, instance_, kControls)) {
+  if (!qs::win32::CreateControls(window_, instance_, kControls) ||
+      !exchangeButtons_.Create(window_, instance_, Item(kBitBtn1))) {
     throw std::runtime_error(std::string("Не удалось создать элементы окна настроек: "_cp1251) +
                              LastErrorText());
   }
@@ -223,6 +227,7 @@ void SettingsWindowView::CreateListMenu() {
 SIZE SettingsWindowView::ApplyDpi(UINT dpi) {
   ViewFonts fonts(kFonts, dpi);
   PlaceControls(window_, kControls, dpi, fonts);
+  exchangeButtons_.Place(window_, dpi, fonts);
   fonts_ = std::move(fonts);
   int index = 0;
   for (const Column& c : kColumns) {
@@ -507,7 +512,9 @@ void SettingsWindowView::OnCommand(int id, int code) {
       return;
     case kCheckBox1:
     case kCheckBox2: OnOptionsEdited(); return;
-    default: break;
+    default:
+      if (exchangeButtons_.OnClick(id)) return;
+      break;
   }
   if (!logic_) return;
   switch (id) {

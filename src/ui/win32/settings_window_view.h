@@ -16,6 +16,7 @@
 
 #include "platform/win32/handle_types.h"
 #include "ui/settings_view.h"
+#include "ui/win32/exchange_buttons.h"
 #include "ui/win32/layout.h"
 #include "ui/win32/list_drag.h"
 
@@ -43,6 +44,8 @@ class SettingsWindowView final : public SettingsView {
   void Attach(SettingsWindow& logic, std::function<void()> save, std::function<void()> reload);
   // Nothing is reported any more (the logic is going away).
   void Detach();
+  // «Импорт…» and «Экспорт…», attached on their own.
+  ExchangeButtons& exchangeButtons() { return exchangeButtons_; }
 
   // The window's keyboard interface (Tab, Enter, Esc); true when the
   // message was handled and must not be dispatched again.
@@ -107,6 +110,7 @@ class SettingsWindowView final : public SettingsView {
   int updateDepth_ = 0;
   bool showingOptions_ = false;
   ListDrag drag_;
+  ExchangeButtons exchangeButtons_;
   FocusKeeper focus_;
   bool focusSaveOnActivate_ = true;
 };

@@ -35,18 +35,23 @@ _KINDS = {  # inotify's masks, from <sys/inotify.h>
     0x100: "create",
     0x200: "delete",
 }
+_IN_ACCESS = 0x001  # a read: reported only when asked for
 _IN_NONBLOCK = 0o4000
 _IN_CLOEXEC = 0o2000000
 _HEADER = struct.Struct("iIII")  # wd, mask, cookie, len
 
 
 class FolderWatch:
-    def __init__(self, folder, react=None):
+    """reads=True reports every read of a file too (kind "access"), which
+    tells when a program looks into a file another one wrote."""
+
+    def __init__(self, folder, react=None, reads=False):
         self._libc = ctypes.CDLL(None, use_errno=True)
         self._fd = self._libc.inotify_init1(_IN_NONBLOCK | _IN_CLOEXEC)
         if self._fd < 0:
             raise OSError(ctypes.get_errno(), "inotify_init1")
-        mask = sum(_KINDS)
+        self._kinds = {**_KINDS, **({_IN_ACCESS: "access"} if reads else {})}
+        mask = sum(self._kinds)
         if self._libc.inotify_add_watch(self._fd, os.fsencode(folder), mask) < 0:
             errno = ctypes.get_errno()
             os.close(self._fd)
@@ -80,7 +85,7 @@ class FolderWatch:
                 offset += _HEADER.size
                 name = data[offset:offset + length].rstrip(b"\0").decode("utf-8", "replace")
                 offset += length
-                for bit, kind in _KINDS.items():
+                for bit, kind in self._kinds.items():
                     if mask & bit:
                         event = FileEvent(now, kind, name)
                         with self._lock:

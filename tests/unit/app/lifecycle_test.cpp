@@ -9,7 +9,7 @@ using Log = std::vector<std::string>;
 
 TEST_F(MainWindowTest, StartWithoutSettingsKeepsTheWindowOpenForTheFirstConfiguration) {
   Start();
-  EXPECT_EQ(fake.log, (Log{"TrayIcon Quipstream", "Timer1 on", "Timer1 off"}));
+  EXPECT_EQ(fake.log, (Log{"TrayIcon Quipstream", "Timer1 on", "Timer5 on", "Timer1 off"}));
   EXPECT_TRUE(fake.window.visible);
   EXPECT_TRUE(fake.hotkey.registered.empty());
   EXPECT_TRUE(app.snippetMenu().tree().children.empty());
@@ -28,6 +28,7 @@ TEST_F(MainWindowTest, StartWithSettingsRunsTheReloadStepsInOrder) {
   EXPECT_EQ(fake.log, (Log{
                           "TrayIcon Quipstream",
                           "Timer1 on",
+                          "Timer5 on",
                           "Timer1 off",
                           "FocusSave",
                           "Hide",

@@ -1,0 +1,42 @@
+// Arbitrary bytes as an AutoHotkey script to import: the reader must never
+// crash, hang or overflow; every entry it gives must have a menu text, a
+// text and the menu text as its abbreviation, with line breaks only as
+// CR LF; and what it skipped must lie within the script's lines.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "exchange/hotstring_reader.h"
+#include "exchange/text_decoding.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+bool OnlyCrLf(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text = qs::TextOfFile(
+      std::string_view(reinterpret_cast<const char*>(data), size));
+  const qs::ImportedFile file = qs::ReadHotstrings(text);
+  for (const qs::ExchangeEntry& entry : file.list.entries) {
+    Check(qs::HasMenuAndText(entry));
+    Check(entry.abbreviation == entry.menu);
+    Check(entry.group.empty());
+    Check(OnlyCrLf(entry.text));
+  }
+  const std::size_t lines = qs::SplitLines(text).size();
+  Check(file.unread.count <= lines);
+  Check(file.unread.count == 0 || (file.unread.first >= 1 && file.unread.first <= lines));
+  return 0;
+}

@@ -1,0 +1,172 @@
+#include "exchange/csv_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/cp1251.h"
+#include "model/trim.h"
+
+namespace qs {
+
+namespace {
+
+constexpr std::size_t kColumns = 4;
+
+struct Record {
+  std::vector<std::string> fields;
+  std::size_t line = 0;  // where it starts
+  bool closed = true;    // false: a quoted field ran to the end of the file
+};
+
+// Splits the text into records as RFC 4180 does, leniently: text after a
+// closing quote is kept as it stands, and a quote inside an unquoted field
+// is an ordinary character. Line breaks inside quotes stay in the field as
+// they are.
+class CsvScanner {
+ public:
+  CsvScanner(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+  bool Next(Record& record) {
+    if (pos_ >= text_.size()) return false;
+    record = Record{{}, line_, true};
+    std::string field;
+    bool quoted = false;     // inside quotes now
+    bool fieldStart = true;  // nothing of this field read yet
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_++];
+      if (quoted) {
+        if (c != '"') {
+          if (c == '\n' || (c == '\r' && Peek() != '\n')) ++line_;
+          field += c;
+        } else if (Peek() == '"') {
+          field += '"';
+          ++pos_;
+        } else {
+          quoted = false;
+        }
+      } else if (c == '"' && fieldStart) {
+        quoted = true;
+        fieldStart = false;
+      } else if (c == separator_) {
+        record.fields.push_back(std::move(field));
+        field.clear();
+        fieldStart = true;
+      } else if (c == '\r' || c == '\n') {
+        if (c == '\r' && Peek() == '\n') ++pos_;
+        ++line_;
+        break;
+      } else {
+        field += c;
+        fieldStart = false;
+      }
+    }
+    record.fields.push_back(std::move(field));
+    record.closed = !quoted;
+    return true;
+  }
+
+ private:
+  char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+
+  std::string_view text_;
+  char separator_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 1;
+};
+
+char SeparatorOf(std::string_view text) {
+  std::size_t semicolons = 0;
+  std::size_t commas = 0;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\r' || c == '\n') break;
+    if (c == ';') ++semicolons;
+    if (c == ',') ++commas;
+  }
+  return commas > semicolons ? ',' : ';';
+}
+
+// Letter case aside, for Latin and Cyrillic alike.
+std::string Folded(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = cp1251_detail::NextCodePoint(utf8, i);
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    if (c >= 0x0410 && c <= 0x042F) c += 0x20;
+    if (c == 0x0401) c = 0x0451;
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+using Names = std::vector<std::string_view>;
+
+bool IsColumnName(std::size_t column, std::string_view cell) {
+  static const std::array<Names, kColumns> names = {
+      Names{"menu", "menu text", "меню", "текст меню", "текст в меню", "текст в контекстном меню"},
+      Names{"text", "inserted text", "текст", "вставляемый текст"},
+      Names{"group", "группа"},
+      Names{"abbreviation", "abbr", "сокращение"},
+  };
+  const std::string name = Folded(TrimView(cell));
+  return std::find(names[column].begin(), names[column].end(), name) != names[column].end();
+}
+
+// The first two cells name the menu text and the text; the others name the
+// next columns or are empty.
+bool IsHeader(const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const bool empty = TrimView(fields[i]).empty();
+    if (i < 2 && empty) return false;
+    if (!empty && (i >= kColumns || !IsColumnName(i, fields[i]))) return false;
+  }
+  return true;
+}
+
+bool IsEmptyLine(const Record& record) {
+  return record.fields.size() == 1 && record.fields[0].empty();
+}
+
+// A spreadsheet may write empty cells past the last column.
+bool FitsColumns(const std::vector<std::string>& fields) {
+  if (fields.size() < 2) return false;
+  for (std::size_t i = kColumns; i < fields.size(); ++i) {
+    if (!TrimView(fields[i]).empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ImportedFile ReadCsv(std::string_view text) {
+  ImportedFile file;
+  file.unit = SourceUnit::Line;
+  CsvScanner scanner(text, SeparatorOf(text));
+  Record record;
+  bool first = true;
+  while (scanner.Next(record)) {
+    if (IsEmptyLine(record)) continue;
+    if (!record.closed || !FitsColumns(record.fields)) {
+      file.unread.Add(record.line);
+      first = false;
+      continue;
+    }
+    if (std::exchange(first, false) && IsHeader(record.fields)) continue;
+    record.fields.resize(std::max(record.fields.size(), kColumns));
+    ExchangeEntry entry{std::move(record.fields[0]), std::move(record.fields[1]),
+                        std::move(record.fields[2]), std::move(record.fields[3])};
+    if (!HasMenuAndText(entry)) {
+      file.unread.Add(record.line);
+      continue;
+    }
+    file.list.entries.push_back(std::move(entry));
+  }
+  return file;
+}
+
+}  // namespace qs

@@ -1,0 +1,235 @@
+// Settings.xml changed by another program while the program sits in the
+// tray: the watch's looks (TimerId::SettingsWatch ticks) and the reloads
+// they start, through the fakes.
+#include <functional>
+
+#include "main_window_fixture.h"
+#include "settings/settings_watch.h"
+
+namespace qs::test {
+namespace {
+
+constexpr int kQuietLooks = SettingsWatch::kQuietRetryMs /
+                            static_cast<int>(TimerIntervalMs(TimerId::SettingsWatch));
+
+// A snippet menu that stays open while the program's messages run.
+class MenuWithMessages : public PopupMenuPort {
+ public:
+  std::optional<int> TrackPopup(const MenuItem&, unsigned long long, ScreenPoint) override {
+    if (whileOpen) whileOpen();
+    return std::nullopt;
+  }
+  std::function<void()> whileOpen;
+};
+
+class SettingsWatchTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    WriteSettings(SampleModel());
+    Start();
+    fake.log.clear();
+  }
+
+  // Another program writes the file: new bytes, a later write time.
+  void WriteFromOutside(const EntryModel& model) { WriteFromOutside(WriteSettingsXml(model)); }
+  void WriteFromOutside(std::string bytes) {
+    fake.files.files[SettingsFile()] = std::move(bytes);
+    fake.files.lastWrite[SettingsFile()] = ++outsideClock_;
+  }
+
+  void Look(int times = 1) {
+    for (int i = 0; i < times; ++i) app.OnTimer(TimerId::SettingsWatch);
+  }
+
+  static EntryModel ModelWithNewEntry() {
+    EntryModel m = SampleModel();
+    m.AppendEntry("Four", "fourth", std::string(NoGroupName()));
+    return m;
+  }
+
+  std::size_t MenuItems() const { return app.snippetMenu().tree().children.size(); }
+
+ private:
+  std::int64_t outsideClock_ = 1000;
+};
+
+TEST_F(SettingsWatchTest, TheWatchLooksForTheWholeRun) {
+  EXPECT_TRUE(fake.timers.IsEnabled(TimerId::SettingsWatch));
+  EXPECT_EQ(TimerIntervalMs(TimerId::SettingsWatch), 500u);  // noticed within a second
+}
+
+TEST_F(SettingsWatchTest, AChangeFromOutsideRunsTheReloadRoutine) {
+  Look(3);
+  EXPECT_TRUE(fake.log.empty());  // nothing changed
+
+  WriteFromOutside(ModelWithNewEntry());
+  Look();
+  EXPECT_EQ(fake.log, (std::vector<std::string>{
+                          "FocusSave", "Hide", "TrayIcon Quipstream\r\n[основных записей: 3]",
+                          "Unregister 1",
+                          "Register 1 mask 3 vk 0x4B", "Timer4 off",
+                          "Hint Quipstream\r\n[основных записей: 4]", "Layout 00000419"}));
+  EXPECT_EQ(app.model().RowCount(), 4u);
+  EXPECT_EQ(MenuItems(), 4u);  // One, Two, Four, folder G
+
+  // Once reloaded, the file is the program's again.
+  fake.log.clear();
+  Look(3);
+  EXPECT_TRUE(fake.log.empty());
+}
+
+// A size that changes with a write time that does not (a coarse clock) is a change too.
+TEST_F(SettingsWatchTest, ASizeAloneTellsAChange) {
+  fake.files.files[SettingsFile()] = WriteSettingsXml(ModelWithNewEntry());
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 4u);
+}
+
+TEST_F(SettingsWatchTest, TheProgramsOwnSavesAreNoChange) {
+  app.N2Click();
+  app.model().AppendEntry("Four", "fourth", std::string(NoGroupName()));
+  app.BitBtn1Click();
+  ASSERT_TRUE(Logged("Replace " + SettingsFile()));
+  fake.log.clear();
+  Look(5);
+  EXPECT_TRUE(fake.log.empty());
+  EXPECT_EQ(app.model().RowCount(), 4u);
+}
+
+// The settings window is the user's own editing; closing it reloads anyway.
+TEST_F(SettingsWatchTest, NothingHappensWhileTheSettingsWindowIsOpen) {
+  app.N2Click();
+  app.model().DeleteEntry(0);  // an unsaved edit
+  WriteFromOutside(ModelWithNewEntry());
+  fake.log.clear();
+  Look(3);
+  EXPECT_TRUE(fake.log.empty());
+  EXPECT_EQ(app.model().RowCount(), 2u);
+
+  app.BitBtn2Click();  // «Отменить»
+  EXPECT_EQ(app.model().RowCount(), 4u);
+  fake.log.clear();
+  Look(3);
+  EXPECT_TRUE(fake.log.empty());
+}
+
+TEST_F(SettingsWatchTest, NothingHappensWhileARunWaits) {
+  app.SnippetItemClick(0);  // armed: the next Timer3 tick starts the run
+  WriteFromOutside(ModelWithNewEntry());
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 3u);
+  app.OnTimer(TimerId::Typing);
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 4u);
+}
+
+// The open menu's items stand for the rows as they were when it opened.
+TEST(SettingsWatchMenu, NothingHappensWhileTheSnippetMenuIsOpen) {
+  FakePlatform fake;
+  MenuWithMessages menu;
+  const Platform ports = fake.ports();
+  MainWindow app(Platform{.window = ports.window,
+                          .tray = ports.tray,
+                          .menus = menu,
+                          .timers = ports.timers,
+                          .files = ports.files,
+                          .registry = ports.registry,
+                          .dialogs = ports.dialogs,
+                          .xml = ports.xml,
+                          .hotkey = ports.hotkey,
+                          .foreground = ports.foreground,
+                          .typing = ports.typing,
+                          .layout = ports.layout,
+                          .clipboard = ports.clipboard,
+                          .clock = ports.clock,
+                          .keyboardHook = ports.keyboardHook});
+  const std::string path = fake.files.folder + "Settings.xml";
+  EntryModel model;
+  model.AppendEntry("One", "first", std::string(NoGroupName()));
+  model.options().hotkey = 0xC04B;
+  fake.files.files[path] = WriteSettingsXml(model);
+  app.FormCreate();
+  app.Timer1Timer();
+
+  model.AppendEntry("Two", "second", std::string(NoGroupName()));
+  fake.files.files[path] = WriteSettingsXml(model);
+  std::size_t rowsWhileOpen = 0;
+  menu.whileOpen = [&] {
+    app.OnTimer(TimerId::SettingsWatch);
+    rowsWhileOpen = app.model().RowCount();
+  };
+  app.WMHotKey(1);
+  EXPECT_EQ(rowsWhileOpen, 1u);
+  app.OnTimer(TimerId::SettingsWatch);
+  EXPECT_EQ(app.model().RowCount(), 2u);
+}
+
+// The search window lists rows by their place too: the watch waits until it
+// has closed.
+TEST_F(SettingsWatchTest, NothingHappensWhileTheSearchWindowIsOpen) {
+  struct OpenSearchWindow : SearchWindowHook {
+    bool IsOpen() const override { return open; }
+    bool open = true;
+  } search;
+  app.SetSearchWindow(&search);
+  WriteFromOutside(ModelWithNewEntry());
+  Look(3);
+  EXPECT_EQ(app.model().RowCount(), 3u);
+  search.open = false;
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 4u);
+  app.SetSearchWindow(nullptr);
+}
+
+// A sync tool still writing: the file is tried again quietly, and read once
+// it is whole.
+TEST_F(SettingsWatchTest, AFileBeingWrittenIsTriedAgainQuietly) {
+  const std::string whole = WriteSettingsXml(ModelWithNewEntry());
+  WriteFromOutside(whole.substr(0, whole.size() / 2));
+  Look(kQuietLooks - 1);
+  EXPECT_TRUE(fake.log.empty());
+  EXPECT_TRUE(fake.dialogs.messages.empty());
+  EXPECT_EQ(app.model().RowCount(), 3u);
+
+  WriteFromOutside(whole);
+  Look();
+  EXPECT_TRUE(fake.dialogs.messages.empty());
+  EXPECT_EQ(app.model().RowCount(), 4u);
+  EXPECT_FALSE(fake.files.files.count(SettingsFile() + ".bad"));
+}
+
+// Ten seconds of a file that does not read end in the usual report and
+// .bad copy, once.
+TEST_F(SettingsWatchTest, AFileThatStaysBrokenIsReportedAfterTenSeconds) {
+  WriteFromOutside("<Config><Texts>");
+  Look(kQuietLooks);
+  EXPECT_TRUE(fake.dialogs.messages.empty());
+  Look();
+  ASSERT_EQ(fake.dialogs.messages.size(), 1u);
+  EXPECT_NE(Cp1251ToUtf8(fake.dialogs.messages[0]).find("Settings.xml.bad"), std::string::npos);
+  EXPECT_EQ(fake.files.files.at(SettingsFile() + ".bad"), "<Config><Texts>");
+  Look(kQuietLooks * 2);
+  EXPECT_EQ(fake.dialogs.messages.size(), 1u);
+
+  // Mended by the other program: read again.
+  WriteFromOutside(ModelWithNewEntry());
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 4u);
+}
+
+// A file gone for a while (a sync tool replacing it) is no change; it
+// coming back is one.
+TEST_F(SettingsWatchTest, AFileGoneIsNoChangeItsReturnIs) {
+  const std::string bytes = fake.files.files.at(SettingsFile());
+  fake.files.files.erase(SettingsFile());
+  Look(kQuietLooks * 2);
+  EXPECT_TRUE(fake.log.empty());
+  EXPECT_EQ(app.model().RowCount(), 3u);
+
+  WriteFromOutside(WriteSettingsXml(ModelWithNewEntry()));
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 4u);
+}
+
+}  // namespace
+}  // namespace qs::test

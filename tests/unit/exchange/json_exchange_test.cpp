@@ -1,0 +1,92 @@
+#include "exchange/json_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/cp1251.h"
+
+namespace qs {
+namespace {
+
+TEST(WriteJson, WritesEveryFieldPrettyPrintedWithItsCharacters) {
+  const ExchangeList list{{"Работа"},
+                          {{"Привет 😀", "Строка 1\r\n\"2\"\t✓", "Без группы", ""},
+                           {"Адрес", "ул. Ленина", "Работа", "адр"}}};
+  EXPECT_EQ(WriteJson(list),
+            "{\n"
+            "  \"groups\": [\n"
+            "    \"Работа\"\n"
+            "  ],\n"
+            "  \"entries\": [\n"
+            "    {\n"
+            "      \"menu\": \"Привет 😀\",\n"
+            "      \"text\": \"Строка 1\\r\\n\\\"2\\\"\\t✓\",\n"
+            "      \"group\": \"Без группы\",\n"
+            "      \"abbreviation\": \"\"\n"
+            "    },\n"
+            "    {\n"
+            "      \"menu\": \"Адрес\",\n"
+            "      \"text\": \"ул. Ленина\",\n"
+            "      \"group\": \"Работа\",\n"
+            "      \"abbreviation\": \"адр\"\n"
+            "    }\n"
+            "  ]\n"
+            "}\n");
+  EXPECT_EQ(WriteJson({}), "{\n  \"groups\": [],\n  \"entries\": []\n}\n");
+}
+
+TEST(ReadJson, GivesBackWhatWriteJsonWrote) {
+  const ExchangeList list{{"Работа", "Дом"},
+                          {{"Привет 😀", "a\r\nb", "", ""}, {"x", "y", "Дом", "абр"}}};
+  const JsonRead read = ReadJson(WriteJson(list));
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.file.list, list);
+  EXPECT_EQ(read.file.unread, Unread{});
+  EXPECT_EQ(read.file.unit, SourceUnit::Record);
+}
+
+// Entries that are not entries are counted by their place in the list;
+// groups that are not names are passed over.
+TEST(ReadJson, CountsRecordsThatAreNoEntries) {
+  const JsonRead read = ReadJson(R"({
+    "groups": ["G", 5, null],
+    "entries": [
+      {"menu": "a", "text": "1"},
+      "not an object",
+      {"menu": "b"},
+      {"menu": "c", "text": 3},
+      {"menu": "d", "text": "4", "group": ["G"]},
+      {"menu": " ", "text": "5"},
+      {"menu": "e", "text": "6", "group": "G", "abbreviation": "e", "other": 1}
+    ]})");
+  ASSERT_TRUE(read.ok) << read.error;
+  const std::vector<ExchangeEntry> entries{{"a", "1", "", ""}, {"e", "6", "G", "e"}};
+  EXPECT_EQ(read.file.list.entries, entries);
+  EXPECT_EQ(read.file.list.groups, std::vector<std::string>{"G"});
+  EXPECT_EQ(read.file.unread, (Unread{5, 2}));
+}
+
+TEST(ReadJson, RefusesWhatIsNotTheExchangeDocument) {
+  struct Case {
+    std::string text;
+    std::string error;  // UTF-8
+  };
+  const Case cases[] = {
+      {"", "это не JSON: ошибка разбора, строка 1, позиция 1"},
+      {"{\n  \"entries\": [\n    {\"menu\": \"a\",}\n  ]\n}",
+       "это не JSON: ошибка разбора, строка 3, позиция 18"},
+      {"[1, 2]", "в файле нет списка записей «entries»"},
+      {"{\"groups\": []}", "в файле нет списка записей «entries»"},
+      {"{\"entries\": {}}", "в файле нет списка записей «entries»"},
+  };
+  for (const Case& c : cases) {
+    const JsonRead read = ReadJson(c.text);
+    EXPECT_FALSE(read.ok) << c.text;
+    EXPECT_EQ(Cp1251ToUtf8(read.error), c.error) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace qs
