@@ -210,13 +210,17 @@ TEST_F(SettingsViewTest, TabOrderRunsFromTheListThroughTheBottomRowToTheOptions)
   for (HWND child = ::GetWindow(window.hwnd(), GW_CHILD); child;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     if (!(::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) continue;
-    const std::wstring text = WindowText(child);
-    stops.push_back(child == list ? L"(list)" : child == ChildOfClass(window.hwnd(), HOTKEY_CLASSW)
-                                                    ? L"(hotkey)"
-                                                    : text);
+    wchar_t cls[32] = {};
+    ::GetClassNameW(child, cls, 32);
+    const std::wstring_view name = cls;
+    stops.push_back(child == list                          ? L"(list)"
+                    : name == HOTKEY_CLASSW                ? L"(hotkey)"
+                    : _wcsicmp(cls, L"Edit") == 0          ? L"(edit)"
+                                                           : WindowText(child));
   }
+  // The menu's hotkey, the search's, then the field of programs.
   EXPECT_EQ(stops, (std::vector<std::wstring>{L"(list)", L"Сохранить", L"Импорт…", L"Экспорт…",
-                                              L"Отменить", L"(hotkey)",
+                                              L"Отменить", L"(hotkey)", L"(hotkey)", L"(edit)",
                                               L"Запуск программы при загрузке Windows",
                                               L"Отслеживать системный буфер обмена"}));
 }
