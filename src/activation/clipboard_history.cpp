@@ -43,6 +43,25 @@ HistoryTick ClipboardHistory::Tick(ClipboardPort& clipboard, EntryModel& model,
   return {.hadText = true, .menuChanged = true};
 }
 
+ClipboardHistory::Kept ClipboardHistory::Keep(const EntryModel& model) const {
+  Kept kept{.rows = {}, .lastText = lastText_};
+  for (const TextEntry& row : model.Rows()) {
+    if (row.IsHistoryRow()) kept.rows.push_back(row);
+  }
+  return kept;
+}
+
+void ClipboardHistory::Restore(const Kept& kept, EntryModel& model, SnippetMenu& snippetMenu) {
+  if (kept.rows.empty()) return;
+  if (!snippetMenu.clipboardIndex()) snippetMenu.AddClipboardSubmenu();
+  for (const TextEntry& row : kept.rows) {
+    snippetMenu.AddHistoryItem(row.shorttext, static_cast<int>(model.RowCount()));
+    model.AppendHistoryRow(row.shorttext, row.longtext);
+  }
+  lastText_ = kept.lastText;
+  settled_ = false;
+}
+
 void ClipboardHistory::ForgetLastText() {
   lastText_.clear();
   settled_ = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "activation/snippet_menu.h"
 #include "model/entry_model.h"
@@ -33,6 +34,18 @@ class ClipboardHistory {
   // The reload routine forgets the last captured text, so the text then on
   // the clipboard is captured again.
   void ForgetLastText();
+
+  // The history rows of the model, oldest first, and the last captured text:
+  // what a reload of a file changed elsewhere hands back to Restore.
+  struct Kept {
+    std::vector<TextEntry> rows;
+    std::string lastText;
+  };
+  Kept Keep(const EntryModel& model) const;
+  // Puts kept rows back after the entries of a freshly loaded model, with
+  // their items in a new clipboard submenu; the text still on the clipboard
+  // is not captured a second time.
+  void Restore(const Kept& kept, EntryModel& model, SnippetMenu& snippetMenu);
 
   const std::string& lastText() const { return lastText_; }
 

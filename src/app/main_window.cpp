@@ -99,6 +99,18 @@ void MainWindow::Reload() {
   view_->ResetCommandStates();
 }
 
+// A file changed elsewhere is not the user clearing the history: what they
+// copied stays in the menu, unless the new file turns monitoring off.
+void MainWindow::ReloadFromOutside() {
+  const ClipboardHistory::Kept kept = history_.Keep(model_);
+  Reload();
+  if (!model_.options().monitorClipboard) return;
+  history_.Restore(kept, model_, snippetMenu_);
+  searchIndex_.CatchUp(model_);
+  search_->IndexChanged();
+  RefreshTrayHint();
+}
+
 bool MainWindow::FormCloseQuery() {
   if (!SettingsFileExists(platform_.files)) exitRequested_ = true;
   if (exitRequested_) return true;
@@ -443,7 +455,7 @@ void MainWindow::Timer5Timer() {
   const RaisedFlag watching(watching_);
   Guarded([&] {
     if (settingsWatch_.Look(platform_.files, platform_.xml) == SettingsWatch::Verdict::Reload) {
-      Reload();
+      ReloadFromOutside();
     }
   });
 }

@@ -90,6 +90,7 @@ class MainWindow {
   template <typename F>
   void Guarded(F&& body);
   void Reload();
+  void ReloadFromOutside();
   void Load();
   void OpenSettingsWindow();
   void CaptureTarget();

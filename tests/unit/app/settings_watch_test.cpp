@@ -231,5 +231,52 @@ TEST_F(SettingsWatchTest, AFileGoneIsNoChangeItsReturnIs) {
   EXPECT_EQ(app.model().RowCount(), 4u);
 }
 
+// What the user copied is theirs, not the file's: a reload from outside
+// keeps the history, unless the new file turns monitoring off.
+TEST(SettingsWatchHistory, AReloadFromOutsideKeepsTheClipboardHistory) {
+  struct Sample : MainWindowTest {
+    using MainWindowTest::SampleModel;
+  };
+  for (const bool monitorAfter : {true, false}) {
+    SCOPED_TRACE(monitorAfter ? "monitoring stays on" : "the new file turns it off");
+    TestProgram p;
+    p.WriteSettings(Sample::SampleModel(/*monitor=*/true));
+    p.Start();
+    for (const char* copied : {"A", "B"}) {
+      p.fake.clipboard.SetText(copied);
+      p.app.Timer4Timer();
+      p.app.Timer4Timer();
+    }
+    ASSERT_EQ(p.app.model().RowCount(), 5u);
+
+    EntryModel changed = Sample::SampleModel(monitorAfter);
+    changed.AppendEntry("Four", "fourth", std::string(NoGroupName()));
+    p.fake.files.files[p.SettingsFile()] = WriteSettingsXml(changed);
+    p.fake.files.lastWrite[p.SettingsFile()] = 5000;
+    p.app.OnTimer(TimerId::SettingsWatch);
+    // "B" is still on the clipboard.
+    if (p.fake.timers.IsEnabled(TimerId::ClipboardPoll)) p.app.Timer4Timer();
+
+    const EntryModel& model = p.app.model();
+    EXPECT_EQ(model.Row(3).shorttext, "Four");
+    EXPECT_EQ(p.app.searchIndex().RowCount(), model.RowCount());
+    if (!monitorAfter) {
+      EXPECT_EQ(model.RowCount(), 4u);
+      EXPECT_FALSE(p.app.snippetMenu().clipboardIndex().has_value());
+      continue;
+    }
+    ASSERT_EQ(model.RowCount(), 6u);
+    EXPECT_EQ(model.Row(4).longtext, "A");
+    EXPECT_EQ(model.Row(5).longtext, "B");
+    const std::optional<std::size_t> clip = p.app.snippetMenu().clipboardIndex();
+    ASSERT_EQ(clip, std::optional<std::size_t>(4));  // One, Two, Four, folder G, then the history
+    const auto& items = p.app.snippetMenu().tree().children[*clip].children;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].caption, "A");
+    EXPECT_EQ(items[1].tag, std::optional<int>(5));
+    EXPECT_TRUE(p.Logged("Hint Quipstream\r\n[основных записей: 4]\r\n[буфера обмена: 2]"));
+  }
+}
+
 }  // namespace
 }  // namespace qs::test
