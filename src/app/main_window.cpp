@@ -262,6 +262,11 @@ void MainWindow::BitBtn1Click() {
       view_->FocusSearchHotkeyField();
       return;
     }
+    // Another computer's save through a synced folder would be lost unseen.
+    if (settingsWatch_.ChangedElsewhere(platform_.files) &&
+        !platform_.dialogs.Confirm(OverwriteChangedQuestion(), kAppTitle)) {
+      return;
+    }
     if (!SaveSettings()) return;
     Reload();
   });

@@ -31,4 +31,8 @@ std::string_view ReadOnlyReason();
 // Settings.xml again.
 std::string_view SettingsRestoredMessage();
 
+// The question before «Сохранить» writes over a Settings.xml that another
+// program changed while the settings window was open.
+std::string_view OverwriteChangedQuestion();
+
 }  // namespace qs

@@ -51,4 +51,9 @@ SettingsWatch::Verdict SettingsWatch::Look(const FilePort& files, XmlReaderPort&
   return failedLooks_ >= kRetryLooks ? Verdict::Reload : Verdict::Waiting;
 }
 
+bool SettingsWatch::ChangedElsewhere(const FilePort& files) const {
+  const std::optional<FileStamp> stamp = SettingsStamp(files);
+  return stamp && stamp != known_;
+}
+
 }  // namespace qs

@@ -39,6 +39,9 @@ class SettingsWatch {
   // or when it has not read for kQuietRetryMs; Waiting while it has not.
   // A missing file is no change: its return is.
   Verdict Look(const FilePort& files, XmlReaderPort& xml);
+  // Settings.xml is there and is no longer what the program last read or
+  // wrote: somebody else wrote it meanwhile.
+  bool ChangedElsewhere(const FilePort& files) const;
 
  private:
   std::optional<FileStamp> known_;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "main_window_fixture.h"
+#include "settings/settings_messages.h"
 #include "settings/settings_watch.h"
 
 namespace qs::test {
@@ -111,6 +112,51 @@ TEST_F(SettingsWatchTest, NothingHappensWhileTheSettingsWindowIsOpen) {
   fake.log.clear();
   Look(3);
   EXPECT_TRUE(fake.log.empty());
+}
+
+// «Сохранить» asks before it writes over what another program wrote while
+// the window was open (another computer's save through a synced folder).
+TEST_F(SettingsWatchTest, SavingOverAChangeMadeElsewhereAsksFirst) {
+  enum class Outside { Nothing, Changed, Removed };
+  struct Case {
+    const char* name;
+    Outside outside;
+    bool answer;
+    bool asked;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"unchanged", Outside::Nothing, true, false, true},
+      {"changed, keep the window's list", Outside::Changed, true, true, true},
+      {"changed, do not save", Outside::Changed, false, true, false},
+      {"removed: nothing to lose", Outside::Removed, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFromOutside(SampleModel());
+    Look();
+    app.N2Click();
+    app.model().DeleteEntry(0);  // the window's unsaved edit
+    const std::string outsideBytes = WriteSettingsXml(ModelWithNewEntry());
+    if (c.outside == Outside::Changed) WriteFromOutside(outsideBytes);
+    if (c.outside == Outside::Removed) fake.files.files.erase(SettingsFile());
+    fake.log.clear();
+    fake.dialogs.confirmAnswers = {c.answer};
+
+    app.BitBtn1Click();
+    EXPECT_EQ(Logged("Confirm Quipstream: " + Cp1251ToUtf8(OverwriteChangedQuestion())), c.asked);
+    EXPECT_EQ(Logged("Replace " + SettingsFile()), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(app.model().RowCount(), 2u);  // the window's list, saved and read back
+      EXPECT_FALSE(fake.window.visible);
+    } else {
+      EXPECT_EQ(fake.files.files.at(SettingsFile()), outsideBytes);
+      EXPECT_EQ(app.model().RowCount(), 2u);  // the edit is still in the open window
+      EXPECT_TRUE(fake.window.visible);
+      app.BitBtn2Click();  // «Отменить» reads the other program's list
+      EXPECT_EQ(app.model().RowCount(), 4u);
+    }
+  }
 }
 
 TEST_F(SettingsWatchTest, NothingHappensWhileARunWaits) {
