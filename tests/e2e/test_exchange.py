@@ -2,8 +2,10 @@
 """Snippets in and out of the real quipstream.exe under Wine: «Импорт…» of
 a CSV file through the Open dialog, saved and picked from the snippet menu;
 «Экспорт…» to CSV and JSON through the Save dialog, compared with the
-expected files; and a Settings.xml changed by another program while the
-program sits in the tray, picked from the snippet menu a moment later.
+expected files; a Settings.xml changed by another program while the
+program sits in the tray, picked from the snippet menu a moment later; and
+one changed while the settings window is open, which «Сохранить» asks
+about before writing over it.
 
   test_exchange.py --list | [NAME...]
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them), winread.exe
@@ -193,6 +195,52 @@ def test_outside_change_reaches_the_snippet_menu():
         p.pick_from_snippet_menu(["Down", "Down", "Return"], "новая запись")
         if w.find(TITLE, dialog=True):
             raise AssertionError("a message box is shown after the outside change")
+
+
+OVERWRITE_QUESTION = (
+    "Файл настроек изменила другая программа, пока было открыто это окно.\r\n\r\n"
+    "Сохранить записи этого окна вместо него? Изменения другой программы будут потеряны.\r\n\r\n"
+    "«Нет»: окно останется открытым. Свои записи можно сохранить кнопкой «Экспорт…», "
+    "нажать «Отменить» и добавить их к новому списку кнопкой «Импорт…».")
+
+
+def test_save_over_outside_change_asks():
+    """Settings.xml rewritten by another program while the settings window
+    is open: «Сохранить» asks first; «Нет» keeps the other program's file
+    and the window, «Да» writes the window's list (picture of the question:
+    overwrite-question.png)."""
+    first = Settings(entries=[Entry("Привет", "Привет, мир!")], hot=0xC04B)
+    second = Settings(entries=first.entries + [Entry("Новая", "новая запись")], hot=0xC04B)
+    with WineSession(settings=first) as s, WinRead(s) as w:
+        p = Program(s, w)
+        p.open_settings_window()
+        outside = second.to_xml()
+        with open(s.settings_path, "wb") as f:
+            f.write(outside)
+
+        for answer in ("No", "Yes"):
+            since = time.monotonic()
+            p.click("Сохранить")
+            box = w.wait_window(TITLE, "the question before writing over the file", dialog=True)
+            text = w.message_text(box)
+            if text != OVERWRITE_QUESTION:
+                raise AssertionError(f"the question reads {text!r}")
+            box_x = x_window(s, p.exe.pid, TITLE, since)
+            if answer == "No":
+                s.keep_artifact("overwrite-question.png",
+                                s.steady_picture_of([box_x], "the question drawn"))
+                keys_to(s, box_x, "Tab", "Return")  # Yes is the default button
+                w.wait_gone(box["hwnd"], "the question")
+                hold_for(lambda: w.find(TITLE, dialog=False), 1, "the settings window open")
+                if open(s.settings_path, "rb").read() != outside:
+                    raise AssertionError("«Нет» wrote Settings.xml")
+                s.focus_x_window(p.main_x)
+            else:
+                keys_to(s, box_x, "Return")
+                w.wait_gone(p.main["hwnd"], "the settings window")
+        model = read_settings(s.settings_path)
+        if [e[0] for e in model["entries"]] != ["Привет"]:
+            raise AssertionError(f"«Да» left Settings.xml with {model['entries']}")
 
 
 if __name__ == "__main__":
