@@ -109,6 +109,7 @@ class NullTyping : public qs::TypingPort {
   void ProcessMessages() override {}
   std::optional<qs::WindowHandle> FocusWindowOf(qs::ThreadId) override { return 2; }
   bool WindowExists(qs::WindowHandle) override { return true; }
+  bool OtherProgramInFront(qs::WindowHandle) override { return false; }
   std::string WindowClassName(qs::WindowHandle) override { return "Edit"; }
   std::string ExecutableName(qs::WindowHandle) override { return "notepad.exe"; }
 };

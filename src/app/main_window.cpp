@@ -161,10 +161,13 @@ void MainWindow::N6Click() {
 void MainWindow::IconTrayMouseDown(MouseButton button, ScreenPoint at) {
   if (button != MouseButton::Right) return;
   switch (platform_.tray.TrackTrayMenu(at, model_.options().monitorClipboard)) {
-    case TrayCommand::ClearHistory: N6Click(); break;
+    case TrayCommand::ClearHistory:
+      N6Click();
+      BackToTheRun();
+      break;
     case TrayCommand::Settings: N2Click(); break;
     case TrayCommand::Exit: N1Click(); break;
-    case TrayCommand::None: break;
+    case TrayCommand::None: BackToTheRun(); break;
   }
 }
 
@@ -300,6 +303,7 @@ void MainWindow::WMHotKey(int id) {
       tag = platform_.menus.TrackPopup(snippetMenu_.tree(), snippetMenu_.generation(), at);
     }
     if (tag) SnippetItemClick(*tag);
+    BackToTheRun();
   });
 }
 
@@ -373,10 +377,17 @@ void MainWindow::Timer3Timer() {
   Type(run);
 }
 
+// A menu of ours opened during a run took the foreground from the run's
+// window: it goes back, so that the rest of the run's keys land there.
+void MainWindow::BackToTheRun() {
+  if (typing_) platform_.foreground.SetForegroundWindow(typingInto_);
+}
+
 // One run, then the next one waiting.
 void MainWindow::Type(const QueuedRun& run) {
   std::optional<RunOutcome> outcome;
   typing_ = true;
+  typingInto_ = run.target.window;
   try {
     // «Выход», log-off and shut-down arrive while the run handles the
     // program's messages; the run ends there, and nothing more is typed.
@@ -416,6 +427,10 @@ void MainWindow::Type(const QueuedRun& run) {
       case RunOutcome::TargetClosed:
         platform_.window.SetCaption(kAppTitle);
         platform_.tray.ShowBalloon("Окно закрылось, вставка прервана"_cp1251);
+        break;
+      case RunOutcome::TargetLeft:
+        platform_.window.SetCaption(kAppTitle);
+        platform_.tray.ShowBalloon("Вы перешли в другое окно, вставка прервана"_cp1251);
         break;
       case RunOutcome::ClipboardUnavailable:
         // The run ends where the clipboard tag stood; the caption keeps the text.

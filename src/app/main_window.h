@@ -99,6 +99,7 @@ class MainWindow {
   void UnregisterHotkeys();
   void Arm(QueuedRun run);
   void Type(const QueuedRun& run);
+  void BackToTheRun();
   void RefreshTrayHint();
 
   Platform platform_;
@@ -118,6 +119,7 @@ class MainWindow {
   // meanwhile wait their turn, so two runs never interleave.
   bool armed_ = false;
   bool typing_ = false;
+  WindowHandle typingInto_ = 0;  // the target of the run under way
   QueuedRun armedRun_;
   std::deque<QueuedRun> queuedRuns_;
   SettingsWatch settingsWatch_;

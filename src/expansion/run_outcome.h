@@ -8,6 +8,7 @@ enum class RunOutcome {
   TargetRefused,         // the window refused our characters (access denied, or its queue stayed full)
   ClipboardUnavailable,  // a clipboard tag could not open the clipboard; the rest was not typed
   TargetClosed,          // the target window was closed while the run typed into it
+  TargetLeft,            // another program came to the front, where keys would land
   Stopped,               // the run's owner asked it to stop: the program is ending
 };
 

@@ -138,6 +138,7 @@ RunOutcome Typist::Emulate(std::u16string_view units) {
 // to again.
 RunOutcome Typist::SendBatch(const std::vector<KeyboardEvent>& batch) {
   if (TargetGone()) return RunOutcome::TargetClosed;
+  if (const RunOutcome front = TargetInFront(); front != RunOutcome::Completed) return front;
   std::span<const KeyboardEvent> rest(batch);
   rest = rest.subspan(typing_.SendKeyboard(rest));
   for (int waited = 0; !rest.empty(); waited += kQueueFullRetryMs) {
@@ -185,11 +186,27 @@ RunOutcome Typist::PressChord(std::uint8_t modifier, std::uint8_t vk) {
   return PauseAfterKeyTag();
 }
 
-// Keys go to whichever window has the focus: once the target is gone they
-// would land in another program, so none is sent.
+// Keys go to whichever window has the focus: once the target is gone, or
+// the user has gone over to another program, they would land there, so
+// none is sent.
 RunOutcome Typist::BeforeKeys() {
   if (TargetGone()) return RunOutcome::TargetClosed;
-  return way_ == TypingWay::Emulate ? BeforeFirstInput() : RunOutcome::Completed;
+  if (way_ == TypingWay::Emulate) {
+    if (const RunOutcome ready = BeforeFirstInput(); ready != RunOutcome::Completed) return ready;
+  }
+  return TargetInFront();
+}
+
+// Waits a moment for the target's program to come back to the front (the
+// foreground passes through nothing while windows switch).
+RunOutcome Typist::TargetInFront() {
+  if (target_ == 0) return RunOutcome::Completed;
+  for (int waited = 0; typing_.OtherProgramInFront(target_); waited += kQueueFullRetryMs) {
+    if (waited >= kInFrontGraceMs) return RunOutcome::TargetLeft;
+    typing_.Pause(kQueueFullRetryMs);
+    if (StopRequested()) return RunOutcome::Stopped;
+  }
+  return RunOutcome::Completed;
 }
 
 // Each round trip takes the target through at most one more message, and

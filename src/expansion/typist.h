@@ -3,7 +3,8 @@
 // batches; keys are always injected into the system's input, followed by
 // their pause. Posting, it counts what it has left in the target's queue,
 // so the run can wait for the target to catch up. It ends the run when the
-// target window is gone or when the run's owner asks it to stop.
+// target window is gone, when keys would go to another program, or when the
+// run's owner asks it to stop.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,9 @@ inline constexpr std::size_t kInputBatchEvents = 128;
 // before its first event, in steps.
 inline constexpr int kModifierPollMs = 10;
 inline constexpr int kModifierWaitMs = 2000;
+// How long keys wait for the target's program to be in front again (a
+// moment of switching, a popup closing) before the run ends.
+inline constexpr int kInFrontGraceMs = 500;
 
 // Asked each time the program's own messages have been handled, since that
 // is where a «Выход» or the end of the session arrives: true once the run
@@ -66,6 +70,7 @@ class Typist {
   RunOutcome SendBatch(const std::vector<KeyboardEvent>& batch);
   RunOutcome BeforeFirstInput();
   RunOutcome BeforeKeys();
+  RunOutcome TargetInFront();
   void SendKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags);
   void SendKeyTriple(std::uint8_t vk);
   RunOutcome PauseAfterKeyTag();

@@ -64,6 +64,10 @@ class TypingPort {
   virtual std::optional<WindowHandle> FocusWindowOf(ThreadId thread) = 0;
   // False once the window has been destroyed.
   virtual bool WindowExists(WindowHandle window) = 0;
+  // True while the foreground window belongs neither to the program
+  // (process) that owns `window` nor to this one, or no window is in front:
+  // keyboard input sent now would land in another program.
+  virtual bool OtherProgramInFront(WindowHandle window) = 0;
   // The window's class name, UTF-8; empty when the window is gone.
   virtual std::string WindowClassName(WindowHandle window) = 0;
   // The file name of the program that owns the window ("putty.exe"), UTF-8;

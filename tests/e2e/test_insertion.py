@@ -414,5 +414,32 @@ def test_target_window_closed_mid_run():
             raise AssertionError(f"the program ended with {exe.returncode}")
 
 
+def test_another_program_in_front_ends_the_run():
+    """The user goes over to another program in the middle of a run of
+    «x[TAB]»: no key of the run lands there, the run stops, and the balloon
+    says why."""
+    with WineSession(settings=run_settings("x[TAB]" * 1000)) as s:
+        exe = start_to_tray(s).process
+        mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+        wait_for(lambda: len(s.probe.events_since(mark, "WM_KEYDOWN")) >= 5, 10,
+                 "the run's first Tabs")
+        other = s.start_probe()
+        other_mark = other.mark()
+        other.focus_field(0)
+        balloon = "Вы перешли в другое окно, вставка прервана"
+        wait_for(lambda: balloon in s.tray_tips(), 10,
+                 lambda: f"the balloon {balloon!r} (the tray shows {s.tray_tips()!r})")
+        landed = other.events_since(other_mark, "WM_KEYDOWN", "WM_CHAR")
+        if landed:
+            raise AssertionError(f"{len(landed)} events of the run reached the other program, "
+                                 f"the first {landed[:3]}")
+        typed = len(s.probe.posted_text_since(mark))
+        if typed >= 1000:
+            raise AssertionError("the run went on to its end")
+        ended = s.probe.mark()
+        hold_for(lambda: s.probe.mark() == ended, 1.0, "nothing more reaches the probe")
+        log(f"the run stopped {typed} characters in")
+
+
 if __name__ == "__main__":
     sys.exit(run_tests(globals()))

@@ -324,6 +324,13 @@ std::string FakeInput::WindowClassName(WindowHandle window) {
   auto it = classNames.find(window);
   return it == classNames.end() ? std::string() : it->second;
 }
+bool FakeInput::OtherProgramInFront(WindowHandle) {
+  if (otherInFront.empty()) return otherInFrontAfter;
+  const bool other = otherInFront.front();
+  otherInFront.pop_front();
+  return other;
+}
+
 std::string FakeInput::ExecutableName(WindowHandle window) {
   auto it = executables.find(window);
   return it == executables.end() ? std::string() : it->second;

@@ -192,6 +192,7 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
   bool WindowExists(WindowHandle window) override { return closed.count(window) == 0; }
+  bool OtherProgramInFront(WindowHandle window) override;
   std::string WindowClassName(WindowHandle window) override;
   std::string ExecutableName(WindowHandle window) override;
   void ActivateRussianLayout() override;
@@ -213,6 +214,10 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   int modifierHeldPolls = 0;
   // Destroyed windows: posts to them fail.
   std::set<WindowHandle> closed;
+  // The answers of OtherProgramInFront, in order (the user going over to
+  // another program and back); then otherInFrontAfter.
+  std::deque<bool> otherInFront;
+  bool otherInFrontAfter = false;
   // Window classes and the programs that own the windows (none by default).
   std::map<WindowHandle, std::string> classNames;
   std::map<WindowHandle, std::string> executables;

@@ -192,6 +192,21 @@ TEST(Win32Input, WindowExistsUntilItIsDestroyed) {
   EXPECT_FALSE(Win32Input().WindowExists(Handle(gone)));
 }
 
+// With this program's probe in front, no other program is in front of
+// anybody: neither of the probe's own program nor of the desktop's.
+TEST(Win32Input, OtherProgramInFrontComparesTheForegroundsProgram) {
+  test::ProbeWindow probe;
+  ::ShowWindow(probe.hwnd(), SW_SHOW);
+  ::SetForegroundWindow(probe.hwnd());
+  ASSERT_EQ(::GetForegroundWindow(), probe.hwnd());
+  Win32Input input;
+  EXPECT_FALSE(input.OtherProgramInFront(Handle(probe.hwnd())));
+  DWORD desktopProcess = 0;
+  ::GetWindowThreadProcessId(::GetDesktopWindow(), &desktopProcess);
+  ASSERT_NE(desktopProcess, ::GetCurrentProcessId());
+  EXPECT_FALSE(input.OtherProgramInFront(Handle(::GetDesktopWindow())));
+}
+
 TEST(Win32Input, WindowThreadAndFocusQuery) {
   test::ProbeWindow probe;
   Win32Input input;

@@ -134,6 +134,20 @@ bool Win32Input::HandleWaitingMessages() {
 
 bool Win32Input::WindowExists(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != FALSE; }
 
+// A program's own popups and dialogs take the foreground from the window
+// typed into and belong to it all the same; so do this program's menus,
+// which a run waits behind as it always has.
+bool Win32Input::OtherProgramInFront(WindowHandle window) {
+  const HWND front = ::GetForegroundWindow();
+  if (front == nullptr) return true;
+  DWORD frontProcess = 0;
+  DWORD windowProcess = 0;
+  ::GetWindowThreadProcessId(front, &frontProcess);
+  ::GetWindowThreadProcessId(ToHwnd(window), &windowProcess);
+  return frontProcess == 0 ||
+         (frontProcess != windowProcess && frontProcess != ::GetCurrentProcessId());
+}
+
 std::string Win32Input::WindowClassName(WindowHandle window) {
   wchar_t name[257];  // class names are at most 256 characters
   const int length = ::GetClassNameW(ToHwnd(window), name, static_cast<int>(std::size(name)));

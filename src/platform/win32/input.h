@@ -28,6 +28,7 @@ class Win32Input : public ForegroundPort, public TypingPort, public KeyboardLayo
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
   bool WindowExists(WindowHandle window) override;
+  bool OtherProgramInFront(WindowHandle window) override;
   std::string WindowClassName(WindowHandle window) override;
   std::string ExecutableName(WindowHandle window) override;
 

@@ -68,7 +68,8 @@ TEST_F(InsertionTest, APickDuringARunWaitsForItsEnd) {
   EXPECT_EQ(fake.log,
             Join({{"Timer3 off", "Foreground 0x500"},
                   Chars("f", 0x501),
-                  {"Foreground 0x100", "Menu 300,200"},  // the second pick, queued
+                  // The second pick, queued; the run's window back in front.
+                  {"Foreground 0x100", "Menu 300,200", "Foreground 0x500"},
                   Chars("irst text", 0x501),
                   {"Caption Quipstream", "Caption third", "Foreground 0x500", "Timer3 on"}}));
   fake.log.clear();
@@ -155,9 +156,11 @@ TEST_F(LongRunTest, TheTrayMenuOpensInTheFirstKeyTagsPause) {
   StartAndPick(*this, kAdjacentKeys);
   fake.input.onProcessMessages = [&] { app.IconTrayMouseDown(MouseButton::Right, {1, 1}); };
   app.OnTimer(TimerId::Typing);
-  ASSERT_GE(fake.log.size(), 7u);
-  EXPECT_EQ(Log(fake.log.begin(), fake.log.begin() + 7),
-            Join({{"Timer3 off", "Foreground 0x500"}, KeyTag(0x09), {"TrayMenu 1,1"}}));
+  ASSERT_GE(fake.log.size(), 8u);
+  // The menu closed, the run's window comes back to the front for its keys.
+  EXPECT_EQ(Log(fake.log.begin(), fake.log.begin() + 8),
+            Join({{"Timer3 off", "Foreground 0x500"}, KeyTag(0x09),
+                  {"TrayMenu 1,1", "Foreground 0x500"}}));
   // The run goes on to its end.
   EXPECT_EQ(fake.input.pausedMs, 300 * 50);
   EXPECT_EQ(TypedText(fake.log), "end");
@@ -195,7 +198,7 @@ TEST_F(LongRunTest, LeavingTheProgramEndsARunAtOnce) {
     const Log ending = c.fromTray ? Log{"TrayMenu 1,1", "Close"} : Log{"Unregister 1"};
     EXPECT_EQ(p.fake.log, Join({{"Timer3 off", "Foreground 0x500"},
                                 c.firstStep,
-                                {"Foreground 0x100", "Menu 300,200"},
+                                {"Foreground 0x100", "Menu 300,200", "Foreground 0x500"},
                                 ending}))
         << "row " << c.row << (c.fromTray ? " tray" : " session");
     EXPECT_FALSE(p.fake.timers.IsEnabled(TimerId::Typing));
@@ -209,6 +212,18 @@ TEST_F(LongRunTest, ATargetWindowThatClosesEndsTheRunWithABalloon) {
   EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
                             KeyTag(0x09),
                             {"Caption Quipstream", "Balloon Окно закрылось, вставка прервана"}}));
+}
+
+TEST_F(LongRunTest, GoingOverToAnotherProgramEndsTheRunWithABalloon) {
+  StartAndPick(*this, kAdjacentKeys);
+  fake.input.otherInFront = {false};  // the first key tag goes; then the user switches
+  fake.input.otherInFrontAfter = true;
+  app.OnTimer(TimerId::Typing);
+  const EventLog waited(static_cast<std::size_t>(kInFrontGraceMs / kQueueFullRetryMs), "Pause 10");
+  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
+                            KeyTag(0x09),
+                            waited,
+                            {"Caption Quipstream", "Balloon Вы перешли в другое окно, вставка прервана"}}));
 }
 
 }  // namespace

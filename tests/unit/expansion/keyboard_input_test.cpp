@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "expansion/expansion_run.h"
@@ -193,6 +195,55 @@ TEST(KeyboardInput, AStopOrAClosedTargetEndsTheRunBetweenBatches) {
   AtWait(waiting.input, 2, [&] { leave = true; });
   EXPECT_EQ(waiting.Run(text, [&] { return leave; }), RunOutcome::Stopped);
   EXPECT_EQ(waiting.log, Join({kProbe, {"Pause 10", "Pause 10"}}));
+}
+
+// Keys go to the program in front. When the user goes over to another
+// program mid-run, the keys wait a moment for the target to come back and
+// the run ends if it does not; posted characters still reach the target.
+TEST(KeyboardInput, KeysWaitForTheTargetInFrontOrEndTheRun) {
+  const int grace = kInFrontGraceMs / kQueueFullRetryMs;
+  const EventLog gone = EventLog(static_cast<std::size_t>(grace), "Pause 10");
+  struct Case {
+    const char* what;
+    bool emulate;
+    std::string text;
+    std::deque<bool> otherInFront;  // the answers, in order
+    bool thenOther;                 // the answer after them
+    RunOutcome outcome;
+    EventLog sent;
+  };
+  const std::deque<bool> back(static_cast<std::size_t>(grace), true);
+  const Case cases[] = {
+      {"keyboard input, away for good", true, "ab[TAB]c", {false}, true, RunOutcome::TargetLeft,
+       Join({kProbe, Batch(UnicodeKeys(u"ab")), gone})},
+      {"keyboard input, back within the moment", true, "ab", {true, true, true}, false,
+       RunOutcome::Completed,
+       Join({kProbe, {"Pause 10", "Pause 10", "Pause 10"}, Batch(UnicodeKeys(u"ab"))})},
+      {"posting, away before a key tag", false, "a[TAB]b", {}, true, RunOutcome::TargetLeft,
+       Join({Chars("a"), gone})},
+      {"posting, characters only", false, "ab", {}, true, RunOutcome::Completed, Chars("ab")},
+      {"posting, back at the last moment", false, "a[TAB]", back, false, RunOutcome::Completed,
+       Join({Chars("a"), gone, KeyTag(0x09)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Typing t;
+    if (c.emulate) t.input.classNames[kTarget.window] = "ApplicationFrameWindow";
+    t.input.otherInFront = c.otherInFront;
+    t.input.otherInFrontAfter = c.thenOther;
+    EXPECT_EQ(t.Run(c.text), c.outcome);
+    EXPECT_EQ(t.log, c.sent);
+  }
+}
+
+// A stop asked for while the keys wait ends the wait.
+TEST(KeyboardInput, AStopEndsTheWaitForTheTargetInFront) {
+  Typing t;
+  t.input.otherInFrontAfter = true;
+  bool stop = false;
+  AtWait(t.input, 2, [&] { stop = true; });
+  EXPECT_EQ(t.Run("[TAB]", [&] { return stop; }), RunOutcome::Stopped);
+  EXPECT_EQ(t.log, (EventLog{"Pause 10", "Pause 10"}));
 }
 
 // Each of the three conditions, seen through the run.
