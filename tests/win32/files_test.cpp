@@ -150,6 +150,27 @@ TEST(Win32Files, FailedReplaceLeavesTargetAndNoTemporaryFile) {
   EXPECT_EQ(dir.List(), std::vector<std::wstring>{L"Settings.xml"});
 }
 
+// A sync tool holds the file for a moment after it changed: the save waits
+// for it rather than fail.
+TEST(Win32Files, ReplaceWaitsForAProgramThatHoldsTheFileForAMoment) {
+  ScratchFolder dir;
+  const std::string path = dir.File(L"Settings.xml");
+  WriteRaw(path, kAwkwardBytes);
+  unique_file holder(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  std::thread release([&holder] {
+    ::Sleep(300);
+    holder.reset();
+  });
+  const FileResult result = Win32Files().ReplaceAtomically(path, "new content");
+  release.join();
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadRaw(path), "new content");
+  EXPECT_EQ(dir.List(), std::vector<std::wstring>{L"Settings.xml"});
+}
+
 // A read-only file is the user's protection: a save leaves it as it was,
 // attribute and all, where Wine would rename over it.
 TEST(Win32Files, ReplaceLeavesAReadOnlyTargetAlone) {

@@ -51,16 +51,30 @@ TempFile CreateTempBeside(const std::wstring& target, DWORD& error) {
   return {};
 }
 
-// A target that the rename must not touch: a read-only file (Windows
-// refuses to rename over one, Wine would not), or one another program holds
-// without delete sharing (said plainly, where the rename's own error would
-// be a bare "access denied").
-DWORD CheckReplaceable(const std::wstring& target) {
+// A sync tool or a virus scanner opens a file it has just seen change and
+// holds it for a moment: the rename is tried again for a while before the
+// save is reported as failed.
+constexpr DWORD kHeldRetryMs = 100;
+constexpr DWORD kHeldGiveUpMs = 2000;
+
+bool HeldByAnother(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+bool IsReadOnlyFile(const std::wstring& target) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// A target another program holds without delete sharing is found before
+// the rename, whose own error would be a bare "access denied".
+DWORD CheckNotHeld(const std::wstring& target) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return ERROR_SUCCESS;  // nothing to keep; the rename reports what it meets
   }
-  if (attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
   const unique_file probe(::CreateFileW(target.c_str(), DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -69,14 +83,23 @@ DWORD CheckReplaceable(const std::wstring& target) {
 
 // One rename over the target: at every instant the target is the whole old
 // file or the whole new one. (ReplaceFileW moves the old file aside first,
-// which leaves a moment without any.)
+// which leaves a moment without any.) A read-only target is the user's
+// protection and is refused at once (Windows refuses to rename over one,
+// Wine would not).
 DWORD MoveIntoPlace(const std::wstring& temp, const std::wstring& target) {
-  if (const DWORD refused = CheckReplaceable(target); refused != ERROR_SUCCESS) return refused;
-  if (::MoveFileExW(temp.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return ERROR_SUCCESS;
+  if (IsReadOnlyFile(target)) return ERROR_ACCESS_DENIED;
+  for (DWORD waited = 0;; waited += kHeldRetryMs) {
+    DWORD error = CheckNotHeld(target);
+    if (error == ERROR_SUCCESS) {
+      if (::MoveFileExW(temp.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return ERROR_SUCCESS;
+      }
+      error = ::GetLastError();
+    }
+    if (!HeldByAnother(error) || waited >= kHeldGiveUpMs || IsReadOnlyFile(target)) return error;
+    ::Sleep(kHeldRetryMs);
   }
-  return ::GetLastError();
 }
 
 std::int64_t TicksOf(const FILETIME& time) {
