@@ -17,6 +17,7 @@ namespace qs {
 namespace {
 
 constexpr std::string_view kAppTitle = "Quipstream";
+constexpr std::string_view kRunLeftMessage = "Вы перешли в другое окно, вставка прервана"_cp1251;
 
 bool SettingsFileExists(const FilePort& files) { return SettingsFilePresent(files); }
 
@@ -145,6 +146,12 @@ void MainWindow::OpenSettingsWindow() {
   // window to set things right.
   Guarded([&] { Load(); });
   platform_.timers.SetTimerEnabled(TimerId::ClipboardPoll, false);
+  // Picks still waiting would type with the window in front: they go, as
+  // the run under way does (its stop request sees the window).
+  if (armed_) platform_.window.SetCaption(kAppTitle);
+  armed_ = false;
+  platform_.timers.SetTimerEnabled(TimerId::Typing, false);
+  queuedRuns_.clear();
   UnregisterHotkeys();
   search_->Close();
   abbreviations_.Stop();
@@ -390,9 +397,12 @@ void MainWindow::Type(const QueuedRun& run) {
   typingInto_ = run.target.window;
   try {
     // «Выход», log-off and shut-down arrive while the run handles the
-    // program's messages; the run ends there, and nothing more is typed.
-    const StopRequest stop = [this] { return exitRequested_; };
-    const std::string_view emulateIn = model_.options().emulateIn;
+    // program's messages, and so does the settings window opened from the
+    // tray, whose buttons the run's keys would press: the run ends there,
+    // and nothing more is typed.
+    const StopRequest stop = [this] { return exitRequested_ || platform_.window.IsVisible(); };
+    // A copy: the settings window opened meanwhile reads the options anew.
+    const std::string emulateIn = model_.options().emulateIn;
     if (run.abbreviation) {
       // Without the hook (the settings window opened meanwhile) there is
       // nothing for the erase to pass.
@@ -430,14 +440,17 @@ void MainWindow::Type(const QueuedRun& run) {
         break;
       case RunOutcome::TargetLeft:
         platform_.window.SetCaption(kAppTitle);
-        platform_.tray.ShowBalloon("Вы перешли в другое окно, вставка прервана"_cp1251);
+        platform_.tray.ShowBalloon(kRunLeftMessage);
         break;
       case RunOutcome::ClipboardUnavailable:
         // The run ends where the clipboard tag stood; the caption keeps the text.
         platform_.dialogs.ShowError("Cannot open clipboard");
         break;
       case RunOutcome::Stopped:
-        break;  // only an exit stops a run, and that returned above
+        // Only an exit (returned above) or the settings window stops a run.
+        platform_.window.SetCaption(kAppTitle);
+        platform_.tray.ShowBalloon(kRunLeftMessage);
+        break;
     }
   }
 

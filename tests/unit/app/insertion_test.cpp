@@ -205,6 +205,32 @@ TEST_F(LongRunTest, LeavingTheProgramEndsARunAtOnce) {
   }
 }
 
+// The settings window opened from the tray during a run: the run's keys
+// would press its buttons, so the run ends, says so, and the pick made
+// meanwhile is dropped.
+TEST_F(LongRunTest, TheSettingsWindowEndsARun) {
+  StartAndPick(*this, kKeysAndCharacters);
+  bool once = false;
+  fake.input.onProcessMessages = [&] {
+    if (std::exchange(once, true)) return;
+    fake.menus.nextChoice = 0;
+    app.WMHotKey(1);  // queued behind the run
+    fake.tray.nextChoice = TrayCommand::Settings;
+    app.IconTrayMouseDown(MouseButton::Right, {1, 1});
+  };
+  app.OnTimer(TimerId::Typing);
+  EXPECT_EQ(TypedText(fake.log), "x");
+  EXPECT_TRUE(fake.window.visible);
+  EXPECT_EQ(fake.window.caption, "Quipstream");
+  EXPECT_TRUE(Logged("Balloon Вы перешли в другое окно, вставка прервана"));
+  EXPECT_FALSE(fake.timers.IsEnabled(TimerId::Typing));
+
+  fake.log.clear();
+  app.BitBtn2Click();  // «Отменить»: back to the tray, nothing waits to be typed
+  app.OnTimer(TimerId::Typing);
+  EXPECT_EQ(TypedText(fake.log), "");
+}
+
 TEST_F(LongRunTest, ATargetWindowThatClosesEndsTheRunWithABalloon) {
   StartAndPick(*this, kAdjacentKeys);
   fake.input.onProcessMessages = [&] { fake.input.closed = {0x500, 0x501}; };
