@@ -1,4 +1,6 @@
-// Message boxes. Texts are Windows-1251.
+// Message boxes. Texts are Windows-1251 in the stored form of every text:
+// a character beyond Windows-1251 (in an entry's or a group's name, in a
+// path) stands as its [U+XXXX] tag and is shown as that character.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "settings/settings_messages.h"
 
+#include "expansion/stored_text.h"
 #include "model/cp1251.h"
 
 namespace qs {
@@ -9,7 +10,7 @@ namespace qs {
 
 void AppendQuoted(std::string& out, std::string_view utf8Path) {
   out += "«"_cp1251;
-  out += Utf8ToCp1251(utf8Path);
+  out += StoredFromUtf8(utf8Path);  // a folder named in any script shows whole
   out += "»"_cp1251;
 }
 

@@ -1,5 +1,6 @@
 // What the user is told when Settings.xml cannot be read or written.
-// Paths are UTF-8; the messages are Windows-1251.
+// Paths are UTF-8; the messages are Windows-1251 in stored form, a path's
+// characters beyond it as their [U+XXXX] tags.
 #pragma once
 
 #include <string>

@@ -105,7 +105,7 @@ def test_import_csv():
     (the emoji as its tag) and the snippet menu offers them."""
     settings = Settings(entries=[Entry("Почта", "mail@example.com")], hot=0xC04B)
     with WineSession(settings=settings) as s, WinRead(s) as w:
-        source = os.path.join(s.root, "import.csv")
+        source = os.path.join(s.root, "импорт ✓.csv")  # the message names it whole
         with open(source, "w", encoding="utf-8", newline="") as f:
             f.write(IMPORTED_CSV)
         p = Program(s, w)
