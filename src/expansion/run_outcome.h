@@ -9,7 +9,9 @@ enum class RunOutcome {
   ClipboardUnavailable,  // a clipboard tag could not open the clipboard; the rest was not typed
   TargetClosed,          // the target window was closed while the run typed into it
   TargetLeft,            // another program came to the front, where keys would land
-  Stopped,               // the run's owner asked it to stop: the program is ending, or the settings window opened
+  // The run's owner asked it to stop: the program is ending, or the
+  // settings window opened.
+  Stopped,
 };
 
 }  // namespace qs
