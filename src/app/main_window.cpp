@@ -17,6 +17,8 @@ namespace qs {
 namespace {
 
 constexpr std::string_view kAppTitle = "Quipstream";
+// How often a run held by the search window looks whether it has closed.
+constexpr int kSearchWaitStepMs = 50;
 constexpr std::string_view kRunLeftMessage = "Вы перешли в другое окно, вставка прервана"_cp1251;
 
 bool SettingsFileExists(const FilePort& files) { return SettingsFilePresent(files); }
@@ -390,17 +392,27 @@ void MainWindow::BackToTheRun() {
   if (typing_) platform_.foreground.SetForegroundWindow(typingInto_);
 }
 
+// Asked by the run each time it has handled the program's messages, which
+// is where the user reaches the program. «Выход», log-off and shut-down end
+// the run, and so does the settings window opened from the tray, whose
+// buttons the run's keys would press. The search window opened over the run
+// holds it, as the modal menus do, so that its keys never go into the
+// search field; then the run's window comes back to the front.
+bool MainWindow::RunMustStop() {
+  if (search_->IsOpen()) {
+    while (search_->IsOpen() && !exitRequested_) platform_.typing.Pause(kSearchWaitStepMs);
+    BackToTheRun();
+  }
+  return exitRequested_ || platform_.window.IsVisible();
+}
+
 // One run, then the next one waiting.
 void MainWindow::Type(const QueuedRun& run) {
   std::optional<RunOutcome> outcome;
   typing_ = true;
   typingInto_ = run.target.window;
   try {
-    // «Выход», log-off and shut-down arrive while the run handles the
-    // program's messages, and so does the settings window opened from the
-    // tray, whose buttons the run's keys would press: the run ends there,
-    // and nothing more is typed.
-    const StopRequest stop = [this] { return exitRequested_ || platform_.window.IsVisible(); };
+    const StopRequest stop = [this] { return RunMustStop(); };
     // A copy: the settings window opened meanwhile reads the options anew.
     const std::string emulateIn = model_.options().emulateIn;
     if (run.abbreviation) {

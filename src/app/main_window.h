@@ -100,6 +100,7 @@ class MainWindow {
   void Arm(QueuedRun run);
   void Type(const QueuedRun& run);
   void BackToTheRun();
+  bool RunMustStop();
   void RefreshTrayHint();
 
   Platform platform_;

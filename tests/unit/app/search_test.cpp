@@ -2,6 +2,8 @@
 // a pick to the typing run.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fakes/fake_search_view.h"
 #include "fakes/typing_log.h"
 #include "main_window_fixture.h"
@@ -173,6 +175,39 @@ TEST_F(SearchTest, APickDuringARunWaitsForItsEnd) {
   fake.log.clear();
   app.OnTimer(TimerId::Typing);
   EXPECT_EQ(TypedText(fake.log), Utf8ToCp1251("Привет, мир!"));
+}
+
+// Left open over a run, the search window holds it: none of the run's keys
+// go into the search field, and once a pick has closed it the run's window
+// comes back and the run goes on; the pick waits its turn.
+TEST_F(SearchTest, ARunWaitsBehindTheOpenSearchWindow) {
+  app.WMHotKey(2);
+  search.QueryChanged("hello");
+  search.PickSelected();
+  int waits = 0;
+  std::function<void()> whileOpen = [&] {
+    if (++waits < 3) {
+      fake.input.onProcessMessages = whileOpen;  // still open at the next wait
+      return;
+    }
+    search.QueryChanged("привет");
+    search.PickSelected();
+  };
+  fake.input.onProcessMessages = [&] {
+    app.WMHotKey(2);
+    fake.input.onProcessMessages = whileOpen;
+  };
+  fake.log.clear();
+  app.OnTimer(TimerId::Typing);
+  EXPECT_EQ(fake.log,
+            Join({{"Timer3 off", "Foreground 0x500"},
+                  Chars("H"),
+                  {"SearchShow 300,200 hello", "Pause 50", "Pause 50", "Pause 50", "SearchHide",
+                   "Foreground 0x500"},
+                  Chars("ello"),
+                  KeyTag(0x09),
+                  Chars("world"),
+                  {"Caption Quipstream", "Caption Привет, мир!", "Foreground 0x500", "Timer3 on"}}));
 }
 
 TEST_F(SearchTest, EscTypesNothing) {
