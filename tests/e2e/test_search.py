@@ -3,7 +3,8 @@
 in the settings window and saved, then pressed over the probe; a query typed
 in the wrong keyboard layout finds the entry, Enter types it into the probe;
 Esc and a click elsewhere close the window and type nothing; a clipboard
-history item is found by a word of its text. The window is read through
+history item is found by a word of its text; opened during a run, the
+window holds the run until a pick in it closes it. The window is read through
 winread.exe and photographed (search-window.png in the artifacts, also in
 docs/).
 
@@ -232,6 +233,50 @@ def test_clipboard_item_found():
         s.key("Return")
         search.wait_closed("the search window after Enter")
         s.probe.wait_posted_text(mark, second)
+
+
+def test_search_window_holds_a_run():
+    """The search window opened while a run of Tabs types into the probe:
+    the run waits behind it (no Tab reaches the probe or the search field),
+    the pick made in it closes it, the run goes on to its end, then the
+    picked entry is typed."""
+    long_run = Entry("Долгий", "[TAB]" * 60 + "end")
+    greeting = Entry("Привет", "Привет, мир!")
+    settings = Settings(entries=[long_run, greeting], hot=CTRL_ALT_K, hotsearch=CTRL_ALT_F)
+    with WineSession(settings=settings) as s, WinRead(s) as w:
+        exe = start_to_tray(s).process
+        search = Search(s, w, exe)
+        search.open()
+        type_latin(s, "ljkubq")  # «долгий»
+        search.wait(lambda w: [r[0] for r in w.control(cls="SysListView32").texts()]
+                    == ["Долгий"], "the long run alone")
+        mark = s.probe.mark()
+        s.key("Return")
+        search.wait_closed("the search window after Enter")
+        wait_for(lambda: len(s.probe.events_since(mark, "WM_KEYDOWN")) >= 5, 10,
+                 "the run's first Tabs")
+
+        search.open()
+        search.wait(lambda w: w.control(cls="Edit")["text"] == "ljkubq", "the previous query")
+        held = len(s.probe.events_since(mark, "WM_KEYDOWN"))
+        hold_for(lambda: len(s.probe.events_since(mark, "WM_KEYDOWN")) <= held + 1, 1.5,
+                 "no more Tabs while the search window is open")
+        search.wait(lambda w: w.control(cls="Edit")["text"] == "ljkubq"
+                    and w.focused()["class"] == "Edit", "the search field untouched by the run")
+        type_latin(s, "ghbdtn")  # «привет»
+        search.wait(lambda w: [r[0] for r in w.control(cls="SysListView32").texts()]
+                    == ["Привет"], "the greeting alone")
+        # Without a window manager the X focus does not come back by itself
+        # once the search window has gone, and Wine then puts the desktop in
+        # front, where the run's keys would wait in vain; a window manager
+        # gives it to the window the program has brought to the front.
+        s.key("Return")
+        s.focus_x_window(s.probe.window)
+        search.wait_closed("the search window after the second Enter")
+        s.probe.wait_posted_text(mark, "end" + greeting.longtext, timeout=30)
+        tabs = len([e for e in s.probe.events_since(mark, "WM_KEYDOWN") if e.get("vk") == 0x09])
+        if tabs != 60:
+            raise AssertionError(f"the probe got {tabs} Tabs, not 60")
 
 
 if __name__ == "__main__":
