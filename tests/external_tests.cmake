@@ -102,9 +102,10 @@ if(QS_FUZZ_BUILD_DIR)
         -artifact_prefix="$3/"
     ]])
   # name, seconds, artifact folder: the settings reader for a minute, the
-  # import readers for half a minute each.
+  # hand-written import readers for half a minute each, the reader built on
+  # the JSON library for twenty seconds.
   foreach(fuzzer "settings;60;fuzz-artifacts" "csv;30;fuzz-artifacts-csv"
-                 "hotstrings;30;fuzz-artifacts-hotstrings")
+                 "hotstrings;30;fuzz-artifacts-hotstrings" "json;20;fuzz-artifacts-json")
     list(GET fuzzer 0 name)
     list(GET fuzzer 1 seconds)
     list(GET fuzzer 2 artifacts)

@@ -77,16 +77,34 @@ class CsvScanner {
   std::size_t line_ = 1;
 };
 
+// The separator that the first line holding either of them uses more,
+// quotes read as the scanner reads them: a quote opens a field only where a
+// field starts, so the inch sign in «Экран 5",Размер» hides no comma.
 char SeparatorOf(std::string_view text) {
   std::size_t semicolons = 0;
   std::size_t commas = 0;
   bool quoted = false;
-  for (const char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '\r' || c == '\n') break;
-    if (c == ';') ++semicolons;
-    if (c == ',') ++commas;
+  bool fieldStart = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c != '"') continue;
+      if (i + 1 < text.size() && text[i + 1] == '"') {
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"' && fieldStart) {
+      quoted = true;
+      fieldStart = false;
+    } else if (c == '\r' || c == '\n') {
+      if (semicolons + commas > 0) break;
+      fieldStart = true;
+    } else {
+      fieldStart = c == ';' || c == ',';
+      if (c == ';') ++semicolons;
+      if (c == ',') ++commas;
+    }
   }
   return commas > semicolons ? ',' : ';';
 }
@@ -128,8 +146,10 @@ bool IsHeader(const std::vector<std::string>& fields) {
   return true;
 }
 
+// An empty line, or a row of empty cells as a spreadsheet writes it («;;;»).
 bool IsEmptyLine(const Record& record) {
-  return record.fields.size() == 1 && record.fields[0].empty();
+  return std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& field) { return TrimView(field).empty(); });
 }
 
 // A spreadsheet may write empty cells past the last column.

@@ -40,6 +40,11 @@ std::string ImportReport(std::string_view path, const MergeCounts& counts, const
     AppendCount(text, "добавлено без сокращения, занятого другой записью: "_cp1251,
                 counts.withoutAbbreviation);
   }
+  if (counts.unfitAbbreviation > 0) {
+    AppendCount(text,
+                "добавлено без сокращения, в котором не от 2 до 30 символов или есть пробелы: "_cp1251,
+                counts.unfitAbbreviation);
+  }
   if (counts.added > 0) {
     text += "\r\n\r\n";
     text += "Записи будут сохранены в файл настроек по кнопке «Сохранить»."_cp1251;

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "activation/abbreviation_rules.h"
 #include "expansion/stored_text.h"
 #include "model/trim.h"
 
@@ -64,6 +65,12 @@ class Merge {
     TextEntry entry{Stored(imported.menu), Stored(imported.text),
                     group.empty() ? std::string(NoGroupName()) : std::move(group),
                     Stored(imported.abbreviation)};
+    // One the entry editor would refuse could never be typed, nor saved
+    // again unchanged from the editor.
+    const bool unfit = !entry.abbreviation.empty() &&
+                       CheckAbbreviation(AbbreviationCharacters(entry.abbreviation)) !=
+                           AbbreviationFault::None;
+    if (unfit) entry.abbreviation.clear();
     if (entries_.count(KeyOf(entry))) {
       ++counts_.repeats;
       return;
@@ -76,6 +83,7 @@ class Merge {
       }
       ++counts_.withoutAbbreviation;
     }
+    if (unfit) ++counts_.unfitAbbreviation;
     entries_.insert(KeyOf(entry));
     if (!entry.abbreviation.empty()) abbreviations_.insert(entry.abbreviation);
     Group(*entry.group);

@@ -12,6 +12,9 @@ struct MergeCounts {
   std::size_t added = 0;
   std::size_t repeats = 0;  // equal in every field to an entry in the list: skipped
   std::size_t withoutAbbreviation = 0;  // added without their abbreviation, in use already
+  // Added without their abbreviation, which the entry editor would refuse
+  // (not 2 to 30 characters, or a space or a control character in it).
+  std::size_t unfitAbbreviation = 0;
   friend bool operator==(const MergeCounts&, const MergeCounts&) = default;
 };
 
@@ -21,7 +24,8 @@ struct MergeCounts {
 // tags, every line break as CR LF, trimmed; an entry without a group goes
 // to "Без группы". An entry equal in all fields to one already in the list
 // (or added before it) is skipped; one whose abbreviation another entry
-// has keeps its other fields and loses the abbreviation.
+// has, or whose abbreviation the entry editor would refuse, keeps its other
+// fields and loses the abbreviation.
 MergeCounts MergeImport(EntryModel& model, const ExchangeList& list);
 
 }  // namespace qs

@@ -12,16 +12,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Where the parser stopped, as a line and a column (both from 1).
+// Where the parser stopped, as a line and a column (both from 1) in
+// characters, as an editor shows them; CR LF, LF and a lone CR end a line.
 std::string PlaceOf(std::string_view text, std::size_t byte) {
   std::size_t line = 1;
   std::size_t column = 1;
-  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
+  const std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (std::size_t i = start; i + 1 < byte && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
       ++line;
       column = 1;
-    } else {
-      ++column;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;  // the first byte of a character
     }
   }
   std::string place;
@@ -64,6 +67,11 @@ JsonRead ReadJson(std::string_view text) {
   } catch (const Json::parse_error& e) {
     read.error += "это не JSON: ошибка разбора, "_cp1251;
     read.error += PlaceOf(text, e.byte);
+    return read;
+  } catch (const Json::exception&) {
+    // A number too large for a double, and whatever else the parser
+    // refuses without a place.
+    read.error += "это не JSON: ошибка разбора"_cp1251;
     return read;
   }
   const auto entries = document.is_object() ? document.find("entries") : document.end();

@@ -53,13 +53,23 @@ TEST(MergeImport, SkipsRepeatsAndKeepsAbbreviationsWithTheirOwners) {
       {"equal once trimmed, no group meaning Без группы",
        {{" Привет ", "Привет, мир\r\n", "", " hi"}}, {0, 1, 0}, {}},
       {"equal but for the group", {{"Mail", "a@b.c", "", ""}}, {1, 0, 0}, {{"Mail", "a@b.c", "Без группы", ""}}},
-      {"equal but for the abbreviation", {{"Mail", "a@b.c", "Работа", "m"}}, {1, 0, 0}, {{"Mail", "a@b.c", "Работа", "m"}}},
+      {"equal but for the abbreviation", {{"Mail", "a@b.c", "Работа", "ml"}}, {1, 0, 0}, {{"Mail", "a@b.c", "Работа", "ml"}}},
       {"an abbreviation in use", {{"Hello", "Hello, world", "", "hi"}}, {1, 0, 1}, {{"Hello", "Hello, world", "Без группы", ""}}},
       {"an abbreviation in use, and then a repeat", {{"Mail", "a@b.c", "Работа", "hi"}}, {0, 1, 0}, {}},
       {"repeats and clashes within the import",
-       {{"A", "1", "", "x"}, {"A", "1", "", "x"}, {"B", "2", "", "x"}},
+       {{"A", "1", "", "xx"}, {"A", "1", "", "xx"}, {"B", "2", "", "xx"}},
        {2, 1, 1},
-       {{"A", "1", "Без группы", "x"}, {"B", "2", "Без группы", ""}}},
+       {{"A", "1", "Без группы", "xx"}, {"B", "2", "Без группы", ""}}},
+      // The entry editor's rules: 2 to 30 characters, no space or control character.
+      {"abbreviations the editor would refuse",
+       {{"A", "1", "", "a"}, {"B", "2", "", "by the way"}, {"C", "3", "", std::string(31, 'x')},
+        {"D", "4", "", "a\tb"}, {"E", "5", "", std::string(30, 'x')}, {"F", "6", "", "😀"}},
+       {6, 0, 0, 5},
+       {{"A", "1", "Без группы", ""}, {"B", "2", "Без группы", ""}, {"C", "3", "Без группы", ""},
+        {"D", "4", "Без группы", ""}, {"E", "5", "Без группы", std::string(30, 'x')},
+        {"F", "6", "Без группы", ""}}},
+      {"an unfit abbreviation dropped makes a repeat",
+       {{"Mail", "a@b.c", "Работа", "m"}}, {0, 1, 0, 0}, {}},
       {"a history row's texts are no entry", {{"copied", "copied", "", ""}}, {1, 0, 0}, {{"copied", "copied", "Без группы", ""}}},
   };
   for (const Case& c : cases) {
@@ -74,13 +84,13 @@ TEST(MergeImport, SkipsRepeatsAndKeepsAbbreviationsWithTheirOwners) {
 
 TEST(MergeImport, StoresTextsAsTheEditorDoes) {
   EntryModel model;
-  const ExchangeList list{{}, {{"  Готово ✓ ", "Строка\nвторая\rтретья\r\nконец 😀\n", "", " ✓ "}}};
+  const ExchangeList list{{}, {{"  Готово ✓ ", "Строка\nвторая\rтретья\r\nконец 😀\n", "", " ✓✓ "}}};
   EXPECT_EQ(MergeImport(model, list), (MergeCounts{1, 0, 0}));
   ASSERT_EQ(model.RowCount(), 1u);
   EXPECT_EQ(Cp1251ToUtf8(model.Row(0).shorttext), "Готово [U+2713]");
   EXPECT_EQ(Cp1251ToUtf8(model.Row(0).longtext),
             "Строка\r\nвторая\r\nтретья\r\nконец [U+1F600]");
-  EXPECT_EQ(model.Row(0).abbreviation, "[U+2713]");
+  EXPECT_EQ(model.Row(0).abbreviation, "[U+2713][U+2713]");
 }
 
 // Groups named by the entries or listed come at the end, each once.

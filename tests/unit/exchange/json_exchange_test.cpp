@@ -77,6 +77,13 @@ TEST(ReadJson, RefusesWhatIsNotTheExchangeDocument) {
       {"", "это не JSON: ошибка разбора, строка 1, позиция 1"},
       {"{\n  \"entries\": [\n    {\"menu\": \"a\",}\n  ]\n}",
        "это не JSON: ошибка разбора, строка 3, позиция 18"},
+      // Columns in characters, lines ended by a lone CR too.
+      {"{\"entries\":\n[{\"menu\":\"Привет мир\",\"text\":x}]}",
+       "это не JSON: ошибка разбора, строка 2, позиция 30"},
+      {"{\"entries\":\r[\r  x]}", "это не JSON: ошибка разбора, строка 3, позиция 3"},
+      {"\xEF\xBB\xBF{,}", "это не JSON: ошибка разбора, строка 1, позиция 2"},
+      // Refused by the parser without a place.
+      {"{\"entries\":[1e999]}", "это не JSON: ошибка разбора"},
       {"[1, 2]", "в файле нет списка записей «entries»"},
       {"{\"groups\": []}", "в файле нет списка записей «entries»"},
       {"{\"entries\": {}}", "в файле нет списка записей «entries»"},
