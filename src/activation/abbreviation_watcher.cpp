@@ -74,6 +74,12 @@ bool AbbreviationWatcher::OnKey(const HookedKey& key) {
     return true;
   }
   if (!key.down) return false;
+  // What is typed into the program's own search window is a query, not text
+  // to expand.
+  if (key.ownProgram) {
+    word_.Reset();
+    return false;
+  }
   if (key.window != window_ || key.focus != focus_) {
     window_ = key.window;
     focus_ = key.focus;
@@ -99,8 +105,10 @@ bool AbbreviationWatcher::OnKey(const HookedKey& key) {
     case KeyRole::Tab:
     case KeyRole::Enter:
       // With Ctrl, Alt or Windows it is a command (Alt+Tab, Ctrl+Enter),
-      // which stands between words all the same.
-      if (!key.shortcut) {
+      // and Shift+Enter (a line break in a chat) and Shift+Tab are not the
+      // Enter and Tab that would be typed after the text; each stands
+      // between words all the same.
+      if (!key.shortcut && !(key.shift && role != KeyRole::Space)) {
         const EndingKey ending = role == KeyRole::Space ? EndingKey::Space
                                  : role == KeyRole::Tab ? EndingKey::Tab
                                                         : EndingKey::Enter;

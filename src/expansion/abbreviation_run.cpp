@@ -1,5 +1,6 @@
 #include "expansion/abbreviation_run.h"
 
+#include "expansion/typist.h"
 #include "platform/key_codes.h"
 
 namespace qs {
@@ -56,14 +57,18 @@ RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyE
 
 }  // namespace
 
-// Keys go to whichever window has the focus: once the target is gone they
-// would land in another program, so none is sent.
+// Keys go to whichever window has the focus: once the target is gone, or
+// another program is in front, they would land there, so none is sent.
 RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdges& edges,
                                     const TypingTarget& target, TypingPort& typing,
                                     ClipboardPort& clipboard, ClockPort& clock,
                                     const InjectedKeyCount& passedHook,
                                     StopRequest stopRequested, std::string_view emulateIn) {
   if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
+  if (const RunOutcome front = WaitForTargetInFront(typing, target.window, stopRequested);
+      front != RunOutcome::Completed) {
+    return front;
+  }
   const std::uint64_t passedBefore = passedHook ? passedHook() : 0;
   int keyEvents = 0;
   for (std::size_t i = 0; i < edges.erase; ++i) keyEvents += PressKey(typing, kVkBack);
@@ -80,6 +85,10 @@ RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdg
   // An injected key is taken after every character posted before it, and
   // after the text's own keys: it lands behind the whole text.
   if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
+  if (const RunOutcome front = WaitForTargetInFront(typing, target.window, stopRequested);
+      front != RunOutcome::Completed) {
+    return front;
+  }
   PressKey(typing, VirtualKeyOf(edges.ending));
   return RunOutcome::Completed;
 }

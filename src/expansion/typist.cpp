@@ -197,16 +197,19 @@ RunOutcome Typist::BeforeKeys() {
   return TargetInFront();
 }
 
-// Waits a moment for the target's program to come back to the front (the
-// foreground passes through nothing while windows switch).
-RunOutcome Typist::TargetInFront() {
-  if (target_ == 0) return RunOutcome::Completed;
-  for (int waited = 0; typing_.OtherProgramInFront(target_); waited += kQueueFullRetryMs) {
+RunOutcome WaitForTargetInFront(TypingPort& typing, WindowHandle target,
+                                const StopRequest& stopRequested) {
+  if (target == 0) return RunOutcome::Completed;
+  for (int waited = 0; typing.OtherProgramInFront(target); waited += kQueueFullRetryMs) {
     if (waited >= kInFrontGraceMs) return RunOutcome::TargetLeft;
-    typing_.Pause(kQueueFullRetryMs);
-    if (StopRequested()) return RunOutcome::Stopped;
+    typing.Pause(kQueueFullRetryMs);
+    if (stopRequested && stopRequested()) return RunOutcome::Stopped;
   }
   return RunOutcome::Completed;
+}
+
+RunOutcome Typist::TargetInFront() {
+  return WaitForTargetInFront(typing_, target_, stopRequested_);
 }
 
 // Each round trip takes the target through at most one more message, and

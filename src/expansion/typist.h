@@ -39,6 +39,12 @@ inline constexpr int kInFrontGraceMs = 500;
 // must end. An empty one never stops a run.
 using StopRequest = std::function<bool()>;
 
+// Keys go to whichever program is in front. Waits a moment for the target's
+// program to be there (the foreground passes through nothing while windows
+// switch); TargetLeft when another program stays in front.
+RunOutcome WaitForTargetInFront(TypingPort& typing, WindowHandle target,
+                                const StopRequest& stopRequested);
+
 class Typist {
  public:
   // `target` is the captured foreground window whose closing ends the run.

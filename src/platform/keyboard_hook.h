@@ -28,8 +28,10 @@ struct HookedKey {
   // (Ctrl and Alt) typing a character is typing.
   bool shortcut = false;
   // The rest is filled in for typed key presses only.
+  bool shift = false;  // Shift held
   KeyText text;
   WindowHandle window = 0;  // the foreground window
+  bool ownProgram = false;  // the foreground window is this program's (its search window)
   ThreadId thread = 0;      // its thread
   WindowHandle focus = 0;   // that thread's focus window; 0 when unknown
 };

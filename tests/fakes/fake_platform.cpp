@@ -406,7 +406,9 @@ bool FakeKeyboardHook::Key(std::uint8_t vk, bool down, KeyText text, bool shortc
     key.shortcut = shortcut;
     if (down) {
       key.text = text;
+      key.shift = shiftHeld;
       key.window = input_.foreground;
+      key.ownProgram = ownWindows.count(key.window) != 0;
       key.thread = input_.WindowThread(key.window);
       key.focus = input_.FocusWindowOf(key.thread).value_or(0);
     }

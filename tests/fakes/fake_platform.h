@@ -313,6 +313,8 @@ class FakeKeyboardHook : public KeyboardHookPort {
   bool refuse = false;
   int posted = 0;
   std::set<WindowHandle> passwordFields;
+  std::set<WindowHandle> ownWindows;  // foreground windows of the program itself
+  bool shiftHeld = false;
   std::u32string passed;  // the characters of the key presses that were let through
 
  private:

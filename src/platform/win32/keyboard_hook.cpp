@@ -66,7 +66,10 @@ HookedKey Describe(const KBDLLHOOKSTRUCT& info, WPARAM message) {
   if (key.injected || !key.down) return key;
 
   HWND foreground = ::GetForegroundWindow();
-  const DWORD thread = ::GetWindowThreadProcessId(foreground, nullptr);
+  DWORD process = 0;
+  const DWORD thread = ::GetWindowThreadProcessId(foreground, &process);
+  key.ownProgram = process == ::GetCurrentProcessId();
+  key.shift = Held(VK_SHIFT);
   GUITHREADINFO gui{};
   gui.cbSize = sizeof gui;
   key.window = reinterpret_cast<WindowHandle>(foreground);

@@ -16,12 +16,15 @@ namespace qs::test {
 namespace {
 
 constexpr WindowHandle kPasswordField = 0x502;
+constexpr WindowHandle kOurWindow = 0x700;  // the search window
 
 // The keys of a case, as a user presses them. Characters are typed on the
 // fake layout (a space presses Space); a token in braces is one key or
 // event: {BS} {LEFT} {HOME} {DEL} {ESC} {TAB} {ENTER} {DEAD} {CLICK}, {FOCUS}
 // (the focus moves to another field), {PASSWORD} (to a password field),
-// {CTRL+V} {CTRL+SPACE} {CTRL+BS}, and {INJ:x} (a program injects x).
+// {CTRL+V} {CTRL+SPACE} {CTRL+BS}, {SHIFT+ENTER} {SHIFT+TAB} {SHIFT+SPACE},
+// {OURS} (the program's own window comes to the front), {BACK} (the
+// program typed into is in front again), and {INJ:x} (a program injects x).
 void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys) {
   auto key = [&](std::uint8_t vk, KeyText text = {}, bool shortcut = false) {
     hook.Key(vk, true, text, shortcut);
@@ -64,6 +67,16 @@ void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys) {
       key(kVkSpace, CharacterText(U' '), true);
     } else if (token == U"CTRL+BS") {
       key(kVkBack, CharacterText(U'\x7F'), true);
+    } else if (token.substr(0, 6) == U"SHIFT+") {
+      hook.shiftHeld = true;
+      if (token == U"SHIFT+ENTER") key(kVkReturn, CharacterText(U'\r'));
+      if (token == U"SHIFT+TAB") key(kVkTab, CharacterText(U'\t'));
+      if (token == U"SHIFT+SPACE") key(kVkSpace, CharacterText(U' '));
+      hook.shiftHeld = false;
+    } else if (token == U"OURS") {
+      input.foreground = kOurWindow;
+    } else if (token == U"BACK") {
+      input.foreground = 0x500;
     } else if (token.substr(0, 4) == U"INJ:") {
       input.KeyEvent(FakeKeyOf(token[4]), 0, 0);
       input.KeyEvent(FakeKeyOf(token[4]), 0, 2);
@@ -103,6 +116,7 @@ class AbbreviationWatcherTest : public ::testing::Test {
  protected:
   AbbreviationWatcherTest() {
     hook.passwordFields = {kPasswordField};
+    hook.ownWindows = {kOurWindow};
     watcher.Watch(Abbreviations());
   }
 
@@ -151,6 +165,13 @@ TEST_F(AbbreviationWatcherTest, ExpandsOnlyAWholeWord) {
       {"a shorter whole word after punctuation", U"x;sig ",
        Typed{"short sig", 3, EndingKey::Space}},
       {"Ctrl+Space is no ending key", U"adr{CTRL+SPACE}", std::nullopt},
+      {"Shift+Space ends as Space does", U"adr{SHIFT+SPACE}", address},
+      {"Shift+Enter is no ending key", U"adr{SHIFT+ENTER}", std::nullopt},
+      {"Shift+Tab is no ending key", U"adr{SHIFT+TAB}", std::nullopt},
+      {"Shift+Enter stands between words", U"x{SHIFT+ENTER}adr ", address},
+      // The program's own search window takes a query.
+      {"typed into the search window", U"{OURS}adr ", std::nullopt},
+      {"the search window, then the program again", U"{OURS}x{BACK}adr ", address},
       // Backspace
       {"a typo taken back", U"adx{BS}r ", address},
       {"a longer word cut back", U"adrx{BS} ", address},
@@ -182,6 +203,7 @@ TEST_F(AbbreviationWatcherTest, ExpandsOnlyAWholeWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fake.input.foreground = 0x500;
     fake.input.focusOfThread[77] = 0x501;
     Run(U"{CLICK}");
     const std::vector<Typed> got = Run(c.keys);

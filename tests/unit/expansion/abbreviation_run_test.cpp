@@ -109,5 +109,21 @@ TEST_F(AbbreviationRunTest, ATargetGoneOrAStopEndsTheRun) {
   EXPECT_EQ(fake.log, Erase(1));
 }
 
+// Another program in front, at the start or once the text is typed: its
+// Backspaces or its ending key would land there, so none is sent.
+TEST_F(AbbreviationRunTest, AnotherProgramInFrontEndsTheRun) {
+  const EventLog waited(static_cast<std::size_t>(kInFrontGraceMs / kQueueFullRetryMs), "Pause 10");
+  fake.input.otherInFrontAfter = true;
+  EXPECT_EQ(Run("Hi", {3, EndingKey::Enter}), RunOutcome::TargetLeft);
+  EXPECT_EQ(fake.log, waited);
+
+  fake.log.clear();
+  fake.input.otherInFront = {false};  // the user goes over once the erase has gone
+  EXPECT_EQ(Run("Hi", {1, EndingKey::Enter}), RunOutcome::TargetLeft);
+  EXPECT_EQ(TypedText(fake.log), "Hi");
+  ASSERT_GE(fake.log.size(), waited.size());
+  EXPECT_EQ(EventLog(fake.log.end() - static_cast<long>(waited.size()), fake.log.end()), waited);
+}
+
 }  // namespace
 }  // namespace qs::test
