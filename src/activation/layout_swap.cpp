@@ -31,6 +31,11 @@ constexpr std::array<char, 256> MakeSwapTable() {
   for (std::size_t i = 0; i < kShiftedUsKeys.size(); ++i) {
     table[static_cast<unsigned char>(kShiftedUsKeys[i])] = FoldedByte(kShiftedRussianLetters[i]);
   }
+  // The Russian layout's full stop and comma are on the key of «/» and
+  // «?» («n/t/» is «т.е.»). Only this way: the other way round «.» and «,»
+  // are the letters ю and б.
+  table[static_cast<unsigned char>('/')] = '.';
+  table[static_cast<unsigned char>('?')] = ',';
   return table;
 }
 

@@ -106,7 +106,12 @@ std::size_t SkipWhile(std::string_view text, std::size_t at, bool wordBytes) {
 bool StartsWithWords(std::string_view text, const std::vector<WordFinder>& words) {
   std::size_t at = 0;
   for (const WordFinder& finder : words) {
-    if (IsWordByte(finder.word().front())) at = SkipWhile(text, at, false);
+    if (IsWordByte(finder.word().front())) {
+      at = SkipWhile(text, at, false);
+    } else {
+      // A word that starts with punctuation («(мир)») starts after the spaces.
+      while (at < text.size() && text[at] == ' ') ++at;
+    }
     if (text.substr(at, finder.word().size()) != finder.word()) return false;
     at = SkipWhile(text, at + finder.word().size(), true);
   }

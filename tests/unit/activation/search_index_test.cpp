@@ -128,6 +128,13 @@ TEST(SearchIndexRanking, MenuStartThenMenuWordThenAbbreviationThenTheRest) {
   index.Rebuild(two);
   EXPECT_EQ(Find(index, "прив всем"), (Rows{1, 0, 2}));
   EXPECT_EQ(Find(index, "(1 прив"), (Rows{2}));
+  const EntryModel punctuation = ModelOf({
+      {"(мир) привет", "", "Без группы"},  // 0: both words start words
+      {"Привет (мир)", "", "Без группы"},  // 1: starts with them in order
+  });
+  index.Rebuild(punctuation);
+  EXPECT_EQ(Find(index, "привет (мир)"), (Rows{1, 0}));
+  index.Rebuild(two);
   // Read in the other layout, «ghbdtn dct» is «привет все».
   EXPECT_EQ(Find(index, "ghbdtn dct"), (Rows{1, 0, 2}));
   // A row ranks by the better of the two forms.

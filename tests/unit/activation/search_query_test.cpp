@@ -48,7 +48,8 @@ TEST(OtherLayoutText, ReadsTheSameKeysInTheOtherLayout) {
       {"{}:\"<>~", "хъжэбюе"},
       {"жэхъбю", ";'[],."},
       {"qwertyuiopasdfghjklzxcvbnm", "йцукенгшщзфывапролдячсмить"},
-      {"2024 + 7 - /", "2024 + 7 - /"},  // digits and other keys stay
+      {"2024 + 7 -", "2024 + 7 -"},  // digits and other keys stay
+      {"n/t/ ?", "т.е. ,"},         // the full stop and comma of the Russian layout
       {"ghbdtn, vbh", "приветб мир"},
   };
   for (const Case& c : cases) {
