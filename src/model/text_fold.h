@@ -1,5 +1,5 @@
 // Windows-1251 texts folded for matching: letter case and the dots of Ё
-// do not count. A folded copy is compared byte for byte with a folded
+// do not count, also for the letters stored as [U+XXXX] tags. A folded copy is compared byte for byte with a folded
 // query, so both must be folded by the same table.
 #pragma once
 

@@ -147,6 +147,22 @@ TEST(SearchIndexRanking, MenuStartThenMenuWordThenAbbreviationThenTheRest) {
   EXPECT_EQ(Find(index, "ghbdtn"), (Rows{2, 0, 1}));
 }
 
+// Letters that Windows-1251 lacks are stored as tags; their case counts no
+// more than a Russian letter's.
+TEST(SearchIndexFolding, LettersStoredAsTagsIgnoreCase) {
+  SearchIndex index;
+  const EntryModel model = ModelOf({
+      {"Caf[U+00E9]", "", "Без группы"},    // 0: Café
+      {"[U+04D8]ЛИЯ", "", "Без группы"},    // 1: ӘЛИЯ
+      {"Заметки", "[U+049A]азан", "Без группы"},  // 2: Қазан
+  });
+  index.Rebuild(model);
+  const std::pair<const char*, Rows> cases[] = {
+      {"café", {0}}, {"CAFÉ", {0}}, {"әлия", {1}}, {"ӘЛИЯ", {1}}, {"қазан", {2}},
+  };
+  for (const auto& [query, rows] : cases) EXPECT_EQ(Find(index, query), rows) << query;
+}
+
 // The index against the plainest matcher there is, on random texts: it
 // finds exactly the rows that hold every word of one of the two forms.
 TEST(SearchIndexOracle, FindsWhatAPlainSearchOfTheFoldedFieldsFinds) {

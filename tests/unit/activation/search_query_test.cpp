@@ -24,6 +24,13 @@ TEST(Folded, IgnoresCaseOfLatinAndCyrillicAndTheDotsOfYo) {
       {"ЇЖАК Ґанок Є І Ў Ђ Љ", "їжак ґанок є і ў ђ љ"},
       {"№1 «ЭХО» — 100%", "№1 «эхо» — 100%"},
       {"[U+2713] [TAB]", "[u+2713] [tab]"},
+      // Characters stored as tags fold as characters, the tag's own case aside.
+      {"CAF[U+00C9] caf[U+00e9]", "caf[u+00e9] caf[u+00e9]"},
+      {"[U+04D8]ЛИЯ [U+049A]АЗА[U+049A]", "[u+04d9]лия [u+049b]аза[u+049b]"},
+      {"[U+0100][U+0139][U+017D][U+0178][U+0391][U+0400][U+04C1][U+0130]",
+       "[u+0101][u+013a][u+017e][u+00ff][u+03b1][u+0450][u+04c2][u+0130]"},
+      {"[U+00D7] [U+1F600] [U+01F600] [U+12] [U+1234567] [U+00C9",
+       "[u+00d7] [u+1f600] [u+1f600] [u+12] [u+1234567] [u+00c9"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp1251ToUtf8(Folded(Utf8ToCp1251(c.text))), c.folded) << c.text;
