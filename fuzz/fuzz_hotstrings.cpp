@@ -8,12 +8,11 @@
 
 #include "exchange/hotstring_reader.h"
 #include "exchange/text_decoding.h"
+#include "fuzz_check.h"
+
+using qs::fuzz::Check;
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 bool OnlyCrLf(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

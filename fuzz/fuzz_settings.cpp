@@ -6,15 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/pugixml/pugixml_reader.h"
 #include "settings/field_codec.h"
 #include "settings_document_check.h"
 
-namespace {
+using qs::fuzz::Check;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+namespace {
 
 void FuzzDocument(const std::string& bytes) {
   qs::PugiXmlReader reader;
