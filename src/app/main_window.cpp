@@ -85,9 +85,10 @@ void MainWindow::BitBtn2Click() {
 }
 
 // The reload routine: every way out of the settings window ends here, so the
-// snippet menu always mirrors the saved file, never unsaved edits.
-void MainWindow::Reload() {
-  if (!SettingsFileExists(platform_.files)) return;
+// snippet menu always mirrors the saved file, never unsaved edits. False
+// when there is no file to reload, and nothing was touched.
+bool MainWindow::Reload() {
+  if (!SettingsFileExists(platform_.files)) return false;
   platform_.window.FocusSaveButton();
   platform_.window.HideMainWindow();
   platform_.tray.ShowIcon(trayHint_);
@@ -100,14 +101,16 @@ void MainWindow::Reload() {
   Button1Click();
   abbreviations_.Watch(model_);
   view_->ResetCommandStates();
+  return true;
 }
 
 // A file changed elsewhere is not the user clearing the history: what they
 // copied stays in the menu, unless the new file turns monitoring off.
 void MainWindow::ReloadFromOutside() {
   const ClipboardHistory::Kept kept = history_.Keep(model_);
-  Reload();
-  if (!model_.options().monitorClipboard) return;
+  // Gone again since the look (a sync tool deleting before it writes): the
+  // history is still in place.
+  if (!Reload() || !model_.options().monitorClipboard) return;
   history_.Restore(kept, model_, snippetMenu_);
   searchIndex_.CatchUp(model_);
   search_->IndexChanged();

@@ -89,7 +89,7 @@ class MainWindow {
 
   template <typename F>
   void Guarded(F&& body);
-  void Reload();
+  bool Reload();
   void ReloadFromOutside();
   void Load();
   void OpenSettingsWindow();

@@ -145,4 +145,11 @@ std::string CutStoredText(std::string_view stored, std::size_t characters) {
   return std::string(stored.substr(0, taken));
 }
 
+bool SameShown(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  // Without a bracket a stored text shows as its bytes.
+  if (a.find('[') == std::string_view::npos && b.find('[') == std::string_view::npos) return false;
+  return ShownFromStored(a) == ShownFromStored(b);
+}
+
 }  // namespace qs

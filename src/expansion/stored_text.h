@@ -36,6 +36,10 @@ std::string StoredFromUtf8(std::string_view utf8);
 // becomes that character; everything else is shown as written.
 std::string ShownFromStored(std::string_view stored);
 
+// Two stored texts the user sees as the same: «[U+1f600]» written by hand
+// and «[U+1F600]» as the program stores 😀.
+bool SameShown(std::string_view a, std::string_view b);
+
 // The start of a stored text that shows at most `characters` characters.
 // A [U+XXXX] tag is never cut: one shown as its character counts as one.
 std::string CutStoredText(std::string_view stored, std::size_t characters);

@@ -23,7 +23,9 @@ std::optional<std::string> AbbreviationRefusal(std::string_view stored, const En
   }
   for (std::size_t i = 0; i < model.RowCount(); ++i) {
     const TextEntry& other = model.Row(i);
-    if (i == editedRow || other.IsHistoryRow() || TrimView(other.abbreviation) != stored) continue;
+    if (i == editedRow || other.IsHistoryRow() || !SameShown(TrimView(other.abbreviation), stored)) {
+      continue;
+    }
     return std::string("Сокращение «"_cp1251) + std::string(stored) +
            std::string("» уже есть у записи «"_cp1251) + other.shorttext + std::string("»"_cp1251);
   }

@@ -68,7 +68,7 @@ void EntryEditor::btn1Click() {
   std::string group = SelectedGroupName(view_, model_.Groups());
   if (mode_ == EditorMode::Add) {
     for (const auto& row : model_.Rows()) {
-      if (row.shorttext == m) {
+      if (SameShown(row.shorttext, m)) {
         dialogs_.ShowMessage("Такой текст меню уже существует!"_cp1251);
         return;
       }

@@ -47,7 +47,7 @@ std::string GroupManager::SelectedGroup() const {
 }
 
 // The name is kept as typed, untrimmed, in its stored form, and compared
-// exactly with the listed groups only: "Без группы" is not listed, so a user
+// as the user sees it with the listed groups only: "Без группы" is not listed, so a user
 // group of that name is accepted.
 std::optional<std::string> GroupManager::AskName(std::string_view caption,
                                                  std::string_view initial) {
@@ -60,7 +60,8 @@ std::optional<std::string> GroupManager::AskName(std::string_view caption,
     return std::nullopt;
   }
   const auto& groups = model_.Groups();
-  if (std::find(groups.begin() + 1, groups.end(), name) != groups.end()) {
+  if (std::any_of(groups.begin() + 1, groups.end(),
+                  [&](const std::string& group) { return SameShown(group, name); })) {
     dialogs_.ShowMessage("Такая группа уже существует!"_cp1251);
     return std::nullopt;
   }

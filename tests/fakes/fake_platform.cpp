@@ -94,7 +94,9 @@ std::vector<FolderFile> FakeFiles::ListFiles(const std::string& in) const {
 FileContents FakeFiles::ReadAll(const std::string& path) const {
   auto it = files.find(path);
   if (failReads || it == files.end()) return {false, {}, "cannot open"};
-  return {true, it->second, {}};
+  FileContents read{true, it->second, {}};
+  if (afterRead) afterRead(path);
+  return read;
 }
 FileResult FakeFiles::ReplaceAtomically(const std::string& path, std::string_view bytes) {
   if (failWrites || readOnly.count(path) || folders.count(path)) {

@@ -108,6 +108,8 @@ class FakeFiles : public FilePort {
   std::set<std::string> unknown;     // paths the "system" will not tell about
   bool failWrites = false;  // every write fails, as in a read-only folder
   bool failReads = false;
+  // Runs after each read, as another program acting right then would.
+  std::function<void(const std::string& path)> afterRead;
 
  private:
   EventLog& log_;

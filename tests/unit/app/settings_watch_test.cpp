@@ -322,6 +322,22 @@ TEST(SettingsWatchHistory, AReloadFromOutsideKeepsTheClipboardHistory) {
     EXPECT_EQ(items[1].tag, std::optional<int>(5));
     EXPECT_TRUE(p.Logged("Hint Quipstream\r\n[основных записей: 4]\r\n[буфера обмена: 2]"));
   }
+
+  // A sync tool that deletes the file right after the watch read it: there
+  // is nothing to reload, and the history is there once, as it was.
+  TestProgram p;
+  p.WriteSettings(Sample::SampleModel(/*monitor=*/true));
+  p.Start();
+  p.fake.clipboard.SetText("A");
+  p.app.Timer4Timer();
+  p.app.Timer4Timer();
+  p.fake.files.files[p.SettingsFile()] = WriteSettingsXml(Sample::SampleModel(true));
+  p.fake.files.lastWrite[p.SettingsFile()] = 5000;
+  p.fake.files.afterRead = [&p](const std::string& path) { p.fake.files.files.erase(path); };
+  p.app.OnTimer(TimerId::SettingsWatch);
+  EXPECT_EQ(p.app.model().RowCount(), 4u);
+  ASSERT_TRUE(p.app.snippetMenu().clipboardIndex().has_value());
+  EXPECT_EQ(p.app.snippetMenu().HistoryItemCount(), 1u);
 }
 
 }  // namespace

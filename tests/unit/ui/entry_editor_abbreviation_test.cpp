@@ -84,6 +84,22 @@ TEST_F(EntryEditorAbbreviationTest, SaveChecksTheAbbreviation) {
   }
 }
 
+// Compared as the user sees it: a tag written by hand in Settings.xml is the
+// character typed now.
+TEST_F(EntryEditorAbbreviationTest, AnAbbreviationIsComparedAsShown) {
+  model.AppendEntry("Smile", "s", std::string(NoGroupName()), "[U+1f600]x");
+  editorView.whileOpen = [&] {
+    editorView.menuText = "Новая";
+    editorView.insertedText = "x";
+    editorView.abbreviation = "😀x";
+    editor.btn1Click();
+  };
+  editor.OpenToAdd();
+  EXPECT_EQ(Messages(), Texts{"Сокращение «[U+1F600]x» уже есть у записи «Smile»"});
+  EXPECT_TRUE(editorView.open);
+  editor.BitBtn1Click();
+}
+
 // An entry keeps its own abbreviation when edited, shown as the user typed it.
 TEST_F(EntryEditorAbbreviationTest, EditingShowsAndKeepsTheAbbreviation) {
   model.AppendEntry("Check", "c", std::string(NoGroupName()), "ok[U+2713]");

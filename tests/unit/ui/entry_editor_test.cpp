@@ -68,6 +68,8 @@ TEST_F(EntryEditorTest, SaveChecksTheTextsInOrder) {
        "Такой текст меню уже существует!", "", ""},
       {"in use, the tag typed by hand", EditorMode::Add, "Итог [U+2713]", "x",
        "Такой текст меню уже существует!", "", ""},
+      {"in use, the tag spelt otherwise", EditorMode::Add, "Итог [U+02713]", "x",
+       "Такой текст меню уже существует!", "", ""},
       {"an em space is not trimmed", EditorMode::Add, "\u2003", "x", nullptr, "[U+2003]", "x"},
       {"an emoji alone", EditorMode::Edit, "Дом", "😀", nullptr, "Дом", "[U+1F600]"},
   };

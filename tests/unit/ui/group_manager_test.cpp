@@ -184,6 +184,25 @@ TEST_F(GroupManagerTest, NamesOutsideWindows1251AreStoredAsTagsAndShownAsCharact
   }
 }
 
+// A tag written by hand in Settings.xml («[U+1f600]») is the character the
+// user types now: the same name again is refused, not stored a second way.
+TEST_F(GroupManagerTest, NamesAreComparedAsTheUserSeesThem) {
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename ? "rename unchanged" : "add");
+    Open({"[U+1f600] Работа", "Дом"});
+    ASSERT_TRUE(SelectGroupItem(editorView, "😀 Работа"));
+    groupView.selectedRow = 0;
+    inputBox.answers = {"😀 Работа"};
+    if (rename) {
+      groups.Edit_type_buttonClick();
+    } else {
+      groups.Add_type_buttonClick();
+    }
+    EXPECT_EQ(Messages(), Texts{"Такая группа уже существует!"});
+    EXPECT_EQ(UserGroups(), (Texts{"[U+1f600] Работа", "Дом"}));
+  }
+}
+
 TEST_F(GroupManagerTest, DeleteAsksWithTheNameOnItsOwnLine) {
   struct Case {
     bool yes;
