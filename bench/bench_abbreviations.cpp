@@ -20,21 +20,11 @@
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
 #include "platform/key_codes.h"
+#include "best_time.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double BestSeconds(int repetitions, F&& body) {
-  double best = 1e300;
-  for (int i = 0; i < repetitions; ++i) {
-    const auto start = Clock::now();
-    body();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
+using qs::bench::BestSeconds;
 
 // The empty hook procedure: lets every key through.
 class EmptySink : public qs::KeyboardHookSink {

@@ -15,11 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Nanoseconds per unchanged-clipboard tick once the text has been captured.
-double NsPerTick(std::size_t textBytes, int ticks) {
-  qs::test::FakePlatform fake;
-  qs::Platform ports = fake.ports();
-  qs::MainWindow app(ports);
+// The program started from a Settings.xml of one entry, monitoring the
+// clipboard.
+void StartMonitoring(qs::test::FakePlatform& fake, qs::MainWindow& app) {
   qs::EntryModel model;
   model.AppendEntry("a", "b", std::string(qs::NoGroupName()));
   model.options().hotkey = 0xC04B;
@@ -27,6 +25,14 @@ double NsPerTick(std::size_t textBytes, int ticks) {
   fake.files.files[fake.files.folder + "Settings.xml"] = qs::WriteSettingsXml(model);
   app.FormCreate();
   app.Timer1Timer();
+}
+
+// Nanoseconds per unchanged-clipboard tick once the text has been captured.
+double NsPerTick(std::size_t textBytes, int ticks) {
+  qs::test::FakePlatform fake;
+  qs::Platform ports = fake.ports();
+  qs::MainWindow app(ports);
+  StartMonitoring(fake, app);
   fake.clipboard.SetText(std::string(textBytes, 'x'));
   for (int i = 0; i < 3; ++i) app.Timer4Timer();  // submenu, then the history item
   fake.log.clear();
@@ -43,13 +49,7 @@ double NsPerCapturedByte(const std::string& text, int rounds) {
   qs::test::FakePlatform fake;
   qs::Platform ports = fake.ports();
   qs::MainWindow app(ports);
-  qs::EntryModel model;
-  model.AppendEntry("a", "b", std::string(qs::NoGroupName()));
-  model.options().hotkey = 0xC04B;
-  model.options().monitorClipboard = true;
-  fake.files.files[fake.files.folder + "Settings.xml"] = qs::WriteSettingsXml(model);
-  app.FormCreate();
-  app.Timer1Timer();
+  StartMonitoring(fake, app);
   fake.clipboard.SetText("first");
   app.Timer4Timer();  // the submenu
   double best = 1e300;

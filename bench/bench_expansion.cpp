@@ -14,22 +14,11 @@
 #include "expansion/expansion_run.h"
 #include "expansion/number_words.h"
 #include "expansion/tag_scanner.h"
+#include "best_time.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Best of several timings, so that a preempted repetition does not count.
-template <typename F>
-double BestSeconds(int repetitions, F&& body) {
-  double best = 1e300;
-  for (int i = 0; i < repetitions; ++i) {
-    const auto start = Clock::now();
-    body();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
+using qs::bench::BestSeconds;
 
 std::string TextWithTags(std::size_t size, int tags, std::mt19937_64& rng) {
   const char* const names[] = {"TAB", "ENTER", "x", "DOWN", "\xD7\xD7:\xCC\xCC", ""};

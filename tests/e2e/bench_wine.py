@@ -55,7 +55,7 @@ import time
 
 from harness import (WaitTimeout, WineSession, WinRead, default_template, make_template,
                      start_to_tray, wait_for, wine_version, z_path)
-from harness import Entry, Settings
+from harness import Entry, Settings, snippet_menu_over_probe
 
 TYPING_TIMER_MS = 100  # the program's deliberate wait between the pick and the first character
 VK_RETURN, VK_PACKET = 0x0D, 0xE7
@@ -269,16 +269,6 @@ def measure_search(args, count):
     return typed, deleted
 
 
-def open_menu(session, exe):
-    session.probe.focus_field(0)
-    session.key("ctrl+End")
-    since = time.monotonic()
-    session.key("ctrl+alt+k")
-    menu = session.wait_for_new_popup_menu(exe.pid, since)
-    session.focus_x_window(menu)
-    return menu
-
-
 def carriers(probe, mark, mode):
     """The events that carried the text, in message-time order: the posted
     characters, or the presses of Unicode keys and of Enter."""
@@ -355,7 +345,7 @@ def main():
 
             latencies, closes = [], []
             for _ in range(args.picks):
-                menu = open_menu(s, exe)
+                menu, _ = snippet_menu_over_probe(s, exe)
                 s.key("Down")
                 mark = s.probe.mark()
                 offset = raw_ms() - time.monotonic() * 1000.0  # XEventLog stamps are CLOCK_MONOTONIC
@@ -388,7 +378,7 @@ def main():
                 expansions.append(first["time"] - ended)
 
             def pick_long_entry():
-                open_menu(s, exe)
+                snippet_menu_over_probe(s, exe)
                 s.key("Down", "Down")
                 keys.press_release("Return")
 

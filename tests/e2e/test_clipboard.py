@@ -9,11 +9,10 @@ Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
 
 import struct
 import sys
-import time
 import zlib
 
 from harness import WineSession, log, run_tests, start_to_tray, wait_for
-from harness import Entry, Settings, expect_typed_exactly, trim
+from harness import Entry, Settings, expect_typed_exactly, snippet_menu_over_probe, trim
 
 NUMBER_ENTRY = "Сумма: [Ч. из буфера] ([Ч. из буфера текстом])"
 NO_NUMBER = "В БУФЕРЕ ОБМЕНА НЕТ ЧИСЕЛ!"
@@ -33,12 +32,7 @@ def tiny_png():
 def pick(session, exe, walk):
     """Ctrl+Alt+K over the probe's first field, then the menu walk, whose
     last key picks; returns the probe's mark taken just before the pick."""
-    session.probe.focus_field(0)
-    session.key("ctrl+End")  # the click put the caret somewhere in the text
-    since = time.monotonic()
-    session.key("ctrl+alt+k")
-    menu = session.wait_for_new_popup_menu(exe.pid, since)
-    session.focus_x_window(menu)  # keys reach a popup menu only so
+    menu, since = snippet_menu_over_probe(session, exe)
     if walk[:-1]:
         session.key(*walk[:-1])
     menus = wait_for(lambda: [e["window"] for e in session.xevents.maps(pid=exe.pid, since=since)
@@ -147,12 +141,7 @@ def test_history_keeps_every_character():
                  lambda: f"the tray hint to count the history item (seen {s.tray_tips()!r})",
                  interval=0.2)
         # The menu: Привет, Буфер обмена ▸ (the copied text).
-        s.probe.focus_field(0)
-        s.key("ctrl+End")
-        since = time.monotonic()
-        s.key("ctrl+alt+k")
-        menu = s.wait_for_new_popup_menu(exe.pid, since)
-        s.focus_x_window(menu)
+        menu, since = snippet_menu_over_probe(s, exe)
         s.key("Up", "Right")
         submenu = wait_for(lambda: [e["window"] for e in s.xevents.maps(pid=exe.pid, since=since)
                                     if not e["title"] and e["window"] != menu],

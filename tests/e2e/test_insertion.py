@@ -15,7 +15,7 @@ import sys
 import time
 
 from harness import WineSession, hold_for, log, run_tests, start_to_tray, wait_for
-from harness import Entry, Settings, trim
+from harness import Entry, Settings, open_snippet_menu, snippet_menu_over_probe, trim
 
 START_TIMEOUT = 30
 KEY_TAG_PAUSE_MS = 50
@@ -163,24 +163,13 @@ def in_field(text):
     return "".join("\r\n" if c in "\r\n" else c for c in text)
 
 
-def open_snippet_menu(session, exe, hotkey):
-    since = time.monotonic()
-    session.key(hotkey)
-    menu = session.wait_for_new_popup_menu(exe.pid, since)
-    session.focus_x_window(menu)  # keys reach a popup menu only so
-    return menu
-
-
 def pick(session, exe, hotkey, walk, photo=None):
     """Presses the hotkey over the probe's first field, walks the menu with
     the keys of walk, the last of which picks; returns the probe's mark
     taken just before the pick. photo names an artifact for a picture of
     the open menus, taken once the walk's next to last key has moved the
     highlight."""
-    session.probe.focus_field(0)
-    session.key("ctrl+End")  # the click put the caret somewhere in the text
-    since = time.monotonic()
-    menu = open_snippet_menu(session, exe, hotkey)
+    menu, since = snippet_menu_over_probe(session, exe, hotkey)
     moves = walk[:-2] if photo else walk[:-1]
     if moves:
         session.key(*moves)
@@ -308,7 +297,7 @@ def test_notepad():
         x, y, width, height, _ = s.window_geometry(window)
         s.click(x + width // 2, y + height // 2)  # makes notepad Wine's active window
         s.focus_x_window(window)
-        menu = open_snippet_menu(s, exe, "ctrl+alt+k")
+        menu, _ = open_snippet_menu(s, exe)
         s.key("Down", "Return")
         s.wait_for_menus_closed([menu])
         # The EDIT turns the posted CR and LF into a line break each, and

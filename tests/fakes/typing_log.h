@@ -1,13 +1,16 @@
 // Helpers for reading and writing the fake input's log in typing tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "expansion/expansion_run.h"
+#include "expansion/typist.h"
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
 
@@ -87,6 +90,24 @@ inline std::string TypedText(const EventLog& log) {
     out += byte < 0 ? '?' : static_cast<char>(byte);
   }
   return out;
+}
+
+// The pauses of keys that wait in vain for the target's program to come
+// back to the front, before the run ends.
+inline EventLog InFrontWaitInVain() {
+  return EventLog(static_cast<std::size_t>(kInFrontGraceMs / kQueueFullRetryMs), "Pause 10");
+}
+
+// Runs `then` at the program's `wait`-th handling of its own messages (after
+// a character, in a pause, in a catch-up), where a tray click would arrive.
+inline void AtWait(FakeInput& input, int wait, std::function<void()> then) {
+  input.onProcessMessages = [&input, wait, then = std::move(then)] {
+    if (wait <= 1) {
+      then();
+    } else {
+      AtWait(input, wait - 1, then);
+    }
+  };
 }
 
 }  // namespace qs::test

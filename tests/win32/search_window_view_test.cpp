@@ -14,19 +14,12 @@
 #include "model/cp1251.h"
 #include "ui/search_window.h"
 #include "ui/win32/layout.h"
+#include "win32/test_environment.h"
 
 namespace qs::win32 {
 namespace {
 
-std::wstring CellText(HWND list, int row, int column) {
-  wchar_t text[256] = {};
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
+using test::CellText;
 
 class SearchViewTest : public testing::Test {
  protected:

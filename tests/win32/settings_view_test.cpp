@@ -18,6 +18,8 @@
 namespace qs::win32 {
 namespace {
 
+using test::CellText;
+
 HWND ChildWithText(HWND parent, const std::wstring& text) {
   struct Search {
     std::wstring text;
@@ -36,16 +38,6 @@ HWND ChildWithText(HWND parent, const std::wstring& text) {
 
 HWND ChildOfClass(HWND parent, const wchar_t* cls) {
   return ::FindWindowExW(parent, nullptr, cls, nullptr);
-}
-
-std::wstring CellText(HWND list, int row, int column) {
-  wchar_t text[256] = {};
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
 }
 
 POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }

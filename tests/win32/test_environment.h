@@ -46,6 +46,9 @@ class ProbeWindow {
   HWND hwnd_ = nullptr;
 };
 
+// The text of a list view's cell (at most 255 characters).
+std::wstring CellText(HWND list, int row, int column);
+
 // Checks every control of the window as laid out now: inside its client
 // area, at least as wide as its text at its font, and clear of the others.
 // `where` names the case in the failures.

@@ -35,7 +35,7 @@ from .editing import drag, keys_to, paste, type_latin, x_window, x_window_pictur
 from .prefix import (TEMPLATE_RECIPE, TEMPLATE_STAMP, base_env, default_template, make_template,
                      wine_version, z_path)
 from .probe import Probe
-from .program import Started, start_shown, start_to_tray
+from .program import Started, open_snippet_menu, snippet_menu_over_probe, start_shown, start_to_tray
 from .runner import TestBudgetExceeded, run_tests
 from .session import WineSession
 from .settings_dump import read_settings, settings_dump_tool

@@ -3,6 +3,7 @@ app folder, until its main window has been shown, and for most tests until
 that window has hidden into the tray."""
 
 import subprocess
+import time
 from typing import NamedTuple, Optional
 
 from .waits import wait_for
@@ -37,3 +38,22 @@ def start_to_tray(session, *args):
                       "the main window to hide into the tray")[0]
     wait_for(lambda: session.tray_icon_count() == 1, 10, "the tray icon")
     return started._replace(hidden=hidden["t"])
+
+
+def open_snippet_menu(session, exe, hotkey="ctrl+alt+k"):
+    """Presses the hotkey over whatever window is in front; returns the
+    snippet menu's X window, given the X focus (keys reach a popup menu only
+    so), and the monotonic time just before the press."""
+    since = time.monotonic()
+    session.key(hotkey)
+    menu = session.wait_for_new_popup_menu(exe.pid, since)
+    session.focus_x_window(menu)
+    return menu, since
+
+
+def snippet_menu_over_probe(session, exe, hotkey="ctrl+alt+k"):
+    """open_snippet_menu over the probe's first field, its caret at the end
+    of the text (the click that focuses the field puts it anywhere)."""
+    session.probe.focus_field(0)
+    session.key("ctrl+End")
+    return open_snippet_menu(session, exe, hotkey)

@@ -245,10 +245,9 @@ TEST_F(LongRunTest, GoingOverToAnotherProgramEndsTheRunWithABalloon) {
   fake.input.otherInFront = {false};  // the first key tag goes; then the user switches
   fake.input.otherInFrontAfter = true;
   app.OnTimer(TimerId::Typing);
-  const EventLog waited(static_cast<std::size_t>(kInFrontGraceMs / kQueueFullRetryMs), "Pause 10");
   EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
                             KeyTag(0x09),
-                            waited,
+                            InFrontWaitInVain(),
                             {"Caption Quipstream", "Balloon Вы перешли в другое окно, вставка прервана"}}));
 }
 

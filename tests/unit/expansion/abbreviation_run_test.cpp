@@ -112,7 +112,7 @@ TEST_F(AbbreviationRunTest, ATargetGoneOrAStopEndsTheRun) {
 // Another program in front, at the start or once the text is typed: its
 // Backspaces or its ending key would land there, so none is sent.
 TEST_F(AbbreviationRunTest, AnotherProgramInFrontEndsTheRun) {
-  const EventLog waited(static_cast<std::size_t>(kInFrontGraceMs / kQueueFullRetryMs), "Pause 10");
+  const EventLog waited = InFrontWaitInVain();
   fake.input.otherInFrontAfter = true;
   EXPECT_EQ(Run("Hi", {3, EndingKey::Enter}), RunOutcome::TargetLeft);
   EXPECT_EQ(fake.log, waited);

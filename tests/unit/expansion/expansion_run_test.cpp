@@ -240,18 +240,6 @@ TEST(RunExpansion, GivesUpOnAQueueThatStaysFull) {
   EXPECT_EQ(t.log.back(), "Char 0x501 0x61 queue-full");
 }
 
-// Runs `then` at the program's `wait`-th handling of its own messages (after
-// a character, in a pause, in a catch-up), where a tray click would arrive.
-void AtWait(FakeInput& input, int wait, std::function<void()> then) {
-  input.onProcessMessages = [&input, wait, then = std::move(then)] {
-    if (wait <= 1) {
-      then();
-    } else {
-      AtWait(input, wait - 1, then);
-    }
-  };
-}
-
 TEST(RunExpansion, AStopRequestEndsTheRunBeforeAnythingMoreIsSent) {
   struct Case {
     const char* where;

@@ -160,17 +160,6 @@ TEST(KeyboardInput, InputTheSystemDidNotTakeIsSentAgain) {
   EXPECT_EQ(blocked.input.pausedMs, kQueueFullGiveUpMs);
 }
 
-// Runs `then` at the program's `wait`-th handling of its own messages.
-void AtWait(FakeInput& input, int wait, std::function<void()> then) {
-  input.onProcessMessages = [&input, wait, then = std::move(then)] {
-    if (wait <= 1) {
-      then();
-    } else {
-      AtWait(input, wait - 1, then);
-    }
-  };
-}
-
 // Between batches, where the program's own messages are handled, a stop
 // request or a closed target ends the run; nothing more goes out.
 TEST(KeyboardInput, AStopOrAClosedTargetEndsTheRunBetweenBatches) {
@@ -202,7 +191,7 @@ TEST(KeyboardInput, AStopOrAClosedTargetEndsTheRunBetweenBatches) {
 // the run ends if it does not; posted characters still reach the target.
 TEST(KeyboardInput, KeysWaitForTheTargetInFrontOrEndTheRun) {
   const int grace = kInFrontGraceMs / kQueueFullRetryMs;
-  const EventLog gone = EventLog(static_cast<std::size_t>(grace), "Pause 10");
+  const EventLog gone = InFrontWaitInVain();
   struct Case {
     const char* what;
     bool emulate;
