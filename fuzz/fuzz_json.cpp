@@ -4,6 +4,7 @@
 // text; and an export of what it read must read back as the same entries.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "exchange/json_exchange.h"
@@ -14,10 +15,15 @@ using qs::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const qs::JsonRead read = qs::ReadJson(qs::TextOfFile(bytes));
+  const std::optional<std::string> text = qs::TextOfFile(bytes);
+  if (!text) return 0;
+  const qs::JsonRead read = qs::ReadJson(*text);
   Check(read.ok == read.error.empty());
   if (!read.ok) return 0;
-  for (const qs::ExchangeEntry& entry : read.file.list.entries) Check(qs::HasMenuAndText(entry));
+  for (qs::ExchangeEntry entry : read.file.list.entries) {
+    Check(qs::HasMenuAndText(entry));
+    Check(qs::DropControlCharacters(entry) == 0);
+  }
 
   const qs::JsonRead again = qs::ReadJson(qs::WriteJson(read.file.list));
   Check(again.ok);

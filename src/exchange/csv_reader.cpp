@@ -17,8 +17,8 @@ constexpr std::size_t kColumns = 4;
 
 struct Record {
   std::vector<std::string> fields;
-  std::size_t line = 0;  // where it starts
-  bool closed = true;    // false: a quoted field ran to the end of the file
+  std::size_t line = 0;      // where it starts
+  std::size_t unclosed = 0;  // where a quote opened that ran to the end of the file; 0: none
 };
 
 // Splits the text into records as RFC 4180 does, leniently: text after a
@@ -31,7 +31,8 @@ class CsvScanner {
 
   bool Next(Record& record) {
     if (pos_ >= text_.size()) return false;
-    record = Record{{}, line_, true};
+    record = Record{{}, line_, 0};
+    std::size_t quoteLine = 0;
     std::string field;
     bool quoted = false;     // inside quotes now
     bool fieldStart = true;  // nothing of this field read yet
@@ -49,6 +50,7 @@ class CsvScanner {
         }
       } else if (c == '"' && fieldStart) {
         quoted = true;
+        quoteLine = line_;
         fieldStart = false;
       } else if (c == separator_) {
         record.fields.push_back(std::move(field));
@@ -64,7 +66,7 @@ class CsvScanner {
       }
     }
     record.fields.push_back(std::move(field));
-    record.closed = !quoted;
+    if (quoted) record.unclosed = quoteLine;
     return true;
   }
 
@@ -161,7 +163,27 @@ bool FitsColumns(const std::vector<std::string>& fields) {
   return true;
 }
 
+// A spreadsheet runs a cell that starts with one of these as a formula; the
+// export writes such a cell after an apostrophe, which a spreadsheet hides.
+bool StartsFormula(std::string_view cell) {
+  return !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos;
+}
+
+// Apostrophes, then a formula's first character.
+bool AfterApostrophesStartsFormula(std::string_view cell) {
+  const std::size_t apostrophes = std::min(cell.find_first_not_of('\''), cell.size());
+  return StartsFormula(cell.substr(apostrophes));
+}
+
+// One apostrophe goes; a text that began with one (or several) before a
+// formula's character got one more on export.
+void TakeOffFormulaGuard(std::string& cell) {
+  if (cell.starts_with('\'') && AfterApostrophesStartsFormula(cell)) cell.erase(0, 1);
+}
+
 }  // namespace
+
+bool NeedsFormulaGuard(std::string_view cell) { return AfterApostrophesStartsFormula(cell); }
 
 ImportedFile ReadCsv(std::string_view text) {
   ImportedFile file;
@@ -170,16 +192,30 @@ ImportedFile ReadCsv(std::string_view text) {
   Record record;
   bool first = true;
   while (scanner.Next(record)) {
+    if (record.unclosed != 0) {
+      // The rest of the file is one field now: nothing of it is taken.
+      ImportedFile refused;
+      refused.unclosedAt = record.unclosed;
+      return refused;
+    }
     if (IsEmptyLine(record)) continue;
-    if (!record.closed || !FitsColumns(record.fields)) {
+    if (!FitsColumns(record.fields)) {
       file.unread.Add(record.line);
       first = false;
       continue;
     }
     if (std::exchange(first, false) && IsHeader(record.fields)) continue;
     record.fields.resize(std::max(record.fields.size(), kColumns));
+    for (std::string& field : record.fields) TakeOffFormulaGuard(field);
     ExchangeEntry entry{std::move(record.fields[0]), std::move(record.fields[1]),
                         std::move(record.fields[2]), std::move(record.fields[3])};
+    file.droppedControls += DropControlCharacters(entry);
+    if (TrimView(entry.menu).empty() && TrimView(entry.text).empty() &&
+        TrimView(entry.abbreviation).empty() && !TrimView(entry.group).empty()) {
+      // A group row: a group that holds no entry travels so.
+      file.list.groups.push_back(std::move(entry.group));
+      continue;
+    }
     if (!HasMenuAndText(entry)) {
       file.unread.Add(record.line);
       continue;

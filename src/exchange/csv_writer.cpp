@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "exchange/csv_reader.h"
 #include "model/trim.h"
 
 namespace qs {
@@ -16,11 +17,14 @@ bool NeedsQuotes(std::string_view field) {
 }
 
 void AppendField(std::string& out, std::string_view field) {
+  const std::string_view guard = NeedsFormulaGuard(field) ? "'" : "";
   if (!NeedsQuotes(field)) {
+    out += guard;
     out += field;
     return;
   }
   out += '"';
+  out += guard;
   for (const char c : field) {
     if (c == '"') out += '"';
     out += c;
@@ -42,6 +46,9 @@ void AppendRow(std::string& out, std::initializer_list<std::string_view> fields)
 std::string WriteCsv(const ExchangeList& list) {
   std::string out = "\xEF\xBB\xBF";
   AppendRow(out, {"Текст в контекстном меню", "Вставляемый текст", "Группа", "Сокращение"});
+  // Every group, in its place in the list, so that one without entries
+  // comes back too.
+  for (const std::string& group : list.groups) AppendRow(out, {"", "", group, ""});
   for (const ExchangeEntry& e : list.entries) AppendRow(out, {e.menu, e.text, e.group, e.abbreviation});
   return out;
 }

@@ -8,8 +8,10 @@
 
 namespace qs {
 
-// Every entry with its four fields; a field is quoted when it holds a
-// semicolon, a quote, a line break or space at either end.
+// A row for every group (its name alone in the group column), then every
+// entry with its four fields. A field is quoted when it holds a semicolon, a
+// quote, a line break or space at either end. One that starts as a formula
+// does (=, +, -, @) is written after an apostrophe.
 std::string WriteCsv(const ExchangeList& list);
 
 }  // namespace qs

@@ -1,5 +1,7 @@
 #include "exchange/exchange_list.h"
 
+#include <string>
+
 #include "expansion/stored_text.h"
 #include "model/trim.h"
 
@@ -7,6 +9,26 @@ namespace qs {
 
 bool HasMenuAndText(const ExchangeEntry& entry) {
   return !TrimView(entry.menu).empty() && !TrimView(entry.text).empty();
+}
+
+namespace {
+
+// C0 controls but tab, CR and LF, and DEL: in UTF-8 each is its own byte.
+bool IsDroppedControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && c != '\t' && c != '\r' && c != '\n') || b == 0x7F;
+}
+
+}  // namespace
+
+std::size_t DropControlCharacters(std::string& text) { return std::erase_if(text, IsDroppedControl); }
+
+std::size_t DropControlCharacters(ExchangeEntry& entry) {
+  std::size_t count = 0;
+  for (std::string* field : {&entry.menu, &entry.text, &entry.group, &entry.abbreviation}) {
+    count += DropControlCharacters(*field);
+  }
+  return count;
 }
 
 ExchangeList ShownList(const EntryModel& model) {

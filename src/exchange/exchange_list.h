@@ -43,7 +43,20 @@ struct ImportedFile {
   ExchangeList list;
   Unread unread;
   SourceUnit unit = SourceUnit::Line;
+  // The line where a quote or a continuation section opened that the file
+  // never closes (0: none). Everything after it would run into one text, so
+  // such a file is refused whole.
+  std::size_t unclosedAt = 0;
+  // Control characters (other than tab and line breaks) taken out of the
+  // texts: typed, they would act as keys or cut the text short.
+  std::size_t droppedControls = 0;
 };
+
+// Takes the control characters but tab, CR and LF out of a text or of every
+// field of an entry; gives how many went. A reader drops them before it asks
+// HasMenuAndText.
+std::size_t DropControlCharacters(std::string& text);
+std::size_t DropControlCharacters(ExchangeEntry& entry);
 
 // True when the entry has a menu text and a text to insert once trimmed,
 // as the entry editor asks of every entry.

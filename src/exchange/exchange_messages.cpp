@@ -18,9 +18,10 @@ void AppendCount(std::string& out, std::string_view label, std::size_t count) {
 
 }  // namespace
 
-std::string ImportReport(std::string_view path, const MergeCounts& counts, const Unread& unread,
-                         SourceUnit unit) {
-  const bool lines = unit == SourceUnit::Line;
+std::string ImportReport(std::string_view path, const MergeCounts& counts,
+                         const ImportedFile& file) {
+  const Unread& unread = file.unread;
+  const bool lines = file.unit == SourceUnit::Line;
   std::string text;
   text += "Импорт из файла "_cp1251;
   AppendQuoted(text, path);
@@ -45,6 +46,10 @@ std::string ImportReport(std::string_view path, const MergeCounts& counts, const
                 "добавлено без сокращения, в котором не от 2 до 30 символов или есть пробелы: "_cp1251,
                 counts.unfitAbbreviation);
   }
+  if (file.droppedControls > 0) {
+    AppendCount(text, "удалено управляющих символов (NUL, Backspace и подобных): "_cp1251,
+                file.droppedControls);
+  }
   if (counts.added > 0) {
     text += "\r\n\r\n";
     text += "Записи будут сохранены в файл настроек по кнопке «Сохранить»."_cp1251;
@@ -59,6 +64,31 @@ std::string ImportFailedMessage(std::string_view path, std::string_view reason) 
   return text;
 }
 
+std::string UnknownEncodingReason() {
+  std::string text;
+  text += "не удалось определить кодировку файла: годятся UTF-8, Windows-1251 и UTF-16 с меткой порядка байтов"_cp1251;
+  return text;
+}
+
+namespace {
+
+std::string UnclosedReason(std::string_view what, std::size_t line) {
+  std::string text;
+  text += what;
+  text += ", открытая в строке "_cp1251;
+  text += std::to_string(line);
+  text += ", не закрыта до конца файла, и остаток файла после неё не прочитан"_cp1251;
+  return text;
+}
+
+}  // namespace
+
+std::string UnclosedQuoteReason(std::size_t line) { return UnclosedReason("кавычка"_cp1251, line); }
+
+std::string UnclosedSectionReason(std::size_t line) {
+  return UnclosedReason("секция продолжения «(»"_cp1251, line);
+}
+
 std::string ExportReport(std::string_view path, std::size_t entries) {
   std::string text;
   text += "В файл "_cp1251;
@@ -66,6 +96,14 @@ std::string ExportReport(std::string_view path, std::size_t entries) {
   text += " экспортировано записей: "_cp1251;
   text += std::to_string(entries);
   text += '.';
+  return text;
+}
+
+std::string ReplaceExportQuestion(std::string_view path) {
+  std::string text;
+  text += "Файл "_cp1251;
+  AppendQuoted(text, path);
+  text += " уже существует. Заменить его?"_cp1251;
   return text;
 }
 

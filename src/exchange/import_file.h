@@ -22,7 +22,9 @@ struct ImportRead {
 };
 
 // The file's bytes read as the format: the text decoded (TextOfFile), then
-// its entries, groups and what was not understood.
+// its entries, groups and what was not understood. Refused whole, with the
+// reason, when the encoding cannot be told or a quote or continuation
+// section runs to the end of the file.
 ImportRead ReadImportFile(ExchangeFormat format, std::string_view bytes);
 
 // The bytes of an export of the list.

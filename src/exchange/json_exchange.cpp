@@ -35,15 +35,16 @@ std::string PlaceOf(std::string_view text, std::size_t byte) {
   return place;
 }
 
-// A field of an entry: absent gives the empty text; not a string gives none.
+// A field of an entry: absent or null gives the empty text; anything else
+// that is not a string gives none.
 std::optional<std::string> Field(const Json& entry, const char* name) {
   const auto it = entry.find(name);
-  if (it == entry.end()) return std::string();
+  if (it == entry.end() || it->is_null()) return std::string();
   if (!it->is_string()) return std::nullopt;
   return it->get<std::string>();
 }
 
-std::optional<ExchangeEntry> EntryOf(const Json& item) {
+std::optional<ExchangeEntry> EntryOf(const Json& item, std::size_t& droppedControls) {
   if (!item.is_object() || !item.contains("menu") || !item.contains("text")) return std::nullopt;
   auto menu = Field(item, "menu");
   auto text = Field(item, "text");
@@ -52,6 +53,7 @@ std::optional<ExchangeEntry> EntryOf(const Json& item) {
   if (!menu || !text || !group || !abbreviation) return std::nullopt;
   ExchangeEntry entry{std::move(*menu), std::move(*text), std::move(*group),
                       std::move(*abbreviation)};
+  droppedControls += DropControlCharacters(entry);
   if (!HasMenuAndText(entry)) return std::nullopt;
   return entry;
 }
@@ -82,13 +84,16 @@ JsonRead ReadJson(std::string_view text) {
   if (const auto groups = document.find("groups");
       groups != document.end() && groups->is_array()) {
     for (const Json& group : *groups) {
-      if (group.is_string()) read.file.list.groups.push_back(group.get<std::string>());
+      if (!group.is_string()) continue;
+      std::string name = group.get<std::string>();
+      read.file.droppedControls += DropControlCharacters(name);
+      read.file.list.groups.push_back(std::move(name));
     }
   }
   std::size_t number = 0;
   for (const Json& item : *entries) {
     ++number;
-    if (auto entry = EntryOf(item)) {
+    if (auto entry = EntryOf(item, read.file.droppedControls)) {
       read.file.list.entries.push_back(std::move(*entry));
     } else {
       read.file.unread.Add(number);

@@ -19,8 +19,9 @@ struct JsonRead {
 
 // Reads the text of such a file (UTF-8, see TextOfFile). An entry that is
 // not an object with the strings "menu" and "text" (each other field a
-// string when present), or whose menu text or text is empty, is counted by
-// its place in the list; "groups" items that are not strings are passed over.
+// string, null or absent), or whose menu text or text is empty, is counted
+// by its place in the list; "groups" items that are not strings are passed
+// over.
 JsonRead ReadJson(std::string_view text);
 
 // The document, pretty-printed, every field of every entry written.

@@ -7,6 +7,10 @@ namespace qs {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+constexpr std::string_view kUtf32LeBom = std::string_view("\xFF\xFE\0\0", 4);
+constexpr std::string_view kUtf32BeBom = std::string_view("\0\0\xFE\xFF", 4);
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -39,6 +43,41 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
   return length;
 }
 
+// UTF-16 after its byte order mark; none when a byte is left over or a
+// surrogate has no partner.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  const auto unitAt = [&](std::size_t i) -> char32_t {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (first << 8) | second : (second << 8) | first;
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    char32_t c = unitAt(i);
+    if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 2 >= bytes.size()) return std::nullopt;
+      const char32_t low = unitAt(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+// Text in a one-byte encoding or UTF-8 holds a zero byte rarely, if ever
+// (one that slipped in is dropped on import); UTF-16 or UTF-32 without a
+// mark holds one beside almost every Latin letter, digit and space.
+bool LooksLikeWideText(std::string_view bytes) {
+  std::size_t zeros = 0;
+  for (const char b : bytes) zeros += b == '\0';
+  return zeros * 8 > bytes.size();
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -51,8 +90,13 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 // A BOM settles it; without one, bytes that are not UTF-8 are taken for
-// Windows-1251, where every byte is a character.
-std::string TextOfFile(std::string_view bytes) {
+// Windows-1251, where every byte is a character. UTF-32's marks begin as
+// UTF-16's do, so they are looked for first.
+std::optional<std::string> TextOfFile(std::string_view bytes) {
+  if (bytes.starts_with(kUtf32LeBom) || bytes.starts_with(kUtf32BeBom)) return std::nullopt;
+  if (bytes.starts_with(kUtf16LeBom)) return Utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.starts_with(kUtf16BeBom)) return Utf16ToUtf8(bytes.substr(2), true);
+  if (LooksLikeWideText(bytes)) return std::nullopt;
   if (bytes.starts_with(kUtf8Bom)) {
     bytes.remove_prefix(kUtf8Bom.size());
     if (IsValidUtf8(bytes)) return std::string(bytes);

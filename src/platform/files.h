@@ -43,12 +43,17 @@ class FilePort {
     return kind == PathKind::File || kind == PathKind::ReadOnlyFile;
   }
   // The files of `folder` (given with its trailing separator), no folders.
+  // A symbolic link to a file is listed with its target's time and size,
+  // and not at all when its target is gone.
   virtual std::vector<FolderFile> ListFiles(const std::string& folder) const = 0;
-  // Reads the whole file; other programs may go on reading it meanwhile.
+  // Reads the whole file; other programs may go on reading, writing,
+  // renaming or deleting it meanwhile.
   virtual FileContents ReadAll(const std::string& path) const = 0;
   // Writes a temporary file in the same folder (named as IsReplaceLeftover
   // expects), flushes it, then renames it over `path` in one step. On
   // failure `path` is left as it was. A read-only `path` is never replaced.
+  // A `path` that is a symbolic link stays one: the file it points at is
+  // replaced, its temporary file beside that file.
   virtual FileResult ReplaceAtomically(const std::string& path, std::string_view bytes) = 0;
   // Copies `from` to `to`, replacing `to`.
   virtual FileResult CopyFile(const std::string& from, const std::string& to) = 0;

@@ -1,6 +1,7 @@
 #include "ui/snippet_exchange.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "exchange/exchange_messages.h"
@@ -34,12 +35,35 @@ std::array<FileKind, N> Shown(const std::array<Kind, N>& kinds) {
   return shown;
 }
 
-// The extension decides when it names a format; otherwise the kind chosen
-// in the dialog does.
 template <std::size_t N>
-ExchangeFormat FormatOf(const ChosenFile& file, const std::array<Kind, N>& kinds) {
+const Kind& KindOf(const ChosenFile& file, const std::array<Kind, N>& kinds) {
+  return kinds[file.kind < N ? file.kind : 0];
+}
+
+// A file read: the extension decides when it names a format; otherwise the
+// kind chosen in the dialog does.
+ExchangeFormat ImportFormatOf(const ChosenFile& file) {
   if (const auto format = FormatOfPath(file.path)) return *format;
-  return kinds[file.kind < N ? file.kind : 0].format;
+  return KindOf(file, kImportKinds).format;
+}
+
+struct ExportTarget {
+  std::string path;
+  ExchangeFormat format;
+};
+
+// A name that ends in a format written here is written in that format. Any
+// other is written in the kind chosen in the dialog, whose extension it
+// gets: in place of .ahk, a format only read here, and after any other.
+ExportTarget ExportTargetOf(const ChosenFile& file) {
+  const auto named = FormatOfPath(file.path);
+  if (named == ExchangeFormat::Csv || named == ExchangeFormat::Json) return {file.path, *named};
+  const Kind& kind = KindOf(file, kExportKinds);
+  const std::string_view extension = kind.shown.patterns.substr(1);  // "*.csv" gives ".csv"
+  std::string path = file.path;
+  if (named) path.erase(path.rfind('.'));
+  path += extension;
+  return {std::move(path), kind.format};
 }
 
 }  // namespace
@@ -60,28 +84,33 @@ void SnippetExchange::ImportClick() {
     dialogs_.ShowError(ImportFailedMessage(chosen->path, contents.error));
     return;
   }
-  const ImportRead read = ReadImportFile(FormatOf(*chosen, kImportKinds), contents.bytes);
+  const ImportRead read = ReadImportFile(ImportFormatOf(*chosen), contents.bytes);
   if (!read.ok) {
     dialogs_.ShowError(ImportFailedMessage(chosen->path, read.error));
     return;
   }
   const MergeCounts counts = MergeImport(model_, read.file.list);
   if (counts.added > 0 && showEntries_) showEntries_();
-  dialogs_.ShowMessage(ImportReport(chosen->path, counts, read.file.unread, read.file.unit));
+  dialogs_.ShowMessage(ImportReport(chosen->path, counts, read.file));
 }
 
 void SnippetExchange::ExportClick() {
   const auto chosen =
       fileDialogs_.ChooseFileToSave("Экспорт записей", Shown(kExportKinds), "Quipstream");
   if (!chosen) return;
-  const ExchangeList list = ShownList(model_);
-  const FileResult written =
-      files_.ReplaceAtomically(chosen->path, WriteExportFile(FormatOf(*chosen, kExportKinds), list));
-  if (!written.ok) {
-    dialogs_.ShowError(ExportFailedMessage(chosen->path, written.error));
+  const auto [path, format] = ExportTargetOf(*chosen);
+  // The dialog asked about the name it gave, not this one.
+  if (path != chosen->path && files_.Exists(path) &&
+      !dialogs_.Confirm(ReplaceExportQuestion(path), "Quipstream")) {
     return;
   }
-  dialogs_.ShowMessage(ExportReport(chosen->path, list.entries.size()));
+  const ExchangeList list = ShownList(model_);
+  const FileResult written = files_.ReplaceAtomically(path, WriteExportFile(format, list));
+  if (!written.ok) {
+    dialogs_.ShowError(ExportFailedMessage(path, written.error));
+    return;
+  }
+  dialogs_.ShowMessage(ExportReport(path, list.entries.size()));
 }
 
 }  // namespace qs

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win32/handle_types.h"
+#include "platform/win32/open_to_read.h"
 #include "platform/win32/text_convert.h"
 #include "win32/test_environment.h"
 
@@ -259,6 +260,68 @@ TEST(Win32Files, ReadAllWhileAnotherProgramWritesTheFile) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(writer);
   EXPECT_EQ(ReadRaw(path), kAwkwardBytes);
+}
+
+// A sync tool renames a new copy over the file, or moves the file aside,
+// while the program reads it: the read's handle stands in neither's way.
+TEST(Win32Files, AReadLetsOthersRenameAndReplaceTheFile) {
+  ScratchFolder dir;
+  const std::wstring path = Utf8ToWide(dir.File(L"Settings.xml"));
+  const std::wstring synced = Utf8ToWide(dir.File(L"synced.tmp"));
+  const std::wstring aside = Utf8ToWide(dir.File(L"aside.xml"));
+  WriteRaw(dir.File(L"Settings.xml"), kAwkwardBytes);
+  WriteRaw(dir.File(L"synced.tmp"), "from the cloud");
+  const unique_file reading = OpenToRead(path);
+  ASSERT_TRUE(reading) << LastErrorText();
+  EXPECT_TRUE(::MoveFileExW(path.c_str(), aside.c_str(), 0)) << LastErrorText();
+  EXPECT_TRUE(::MoveFileExW(synced.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+      << LastErrorText();
+  EXPECT_EQ(ReadRaw(dir.File(L"Settings.xml")), "from the cloud");
+}
+
+// Settings.xml kept in a cloud folder and linked beside the exe: a save
+// writes the file the link points at, in that file's folder, and the link
+// stays a link; the folder listing gives the target's time and size.
+TEST(Win32Files, ASymbolicLinkStaysALinkAndIsListedAsItsTarget) {
+  ScratchFolder exeDir;
+  ScratchFolder cloudDir;
+  const std::string target = cloudDir.File(L"Settings.xml");
+  const std::string link = exeDir.File(L"Settings.xml");
+  WriteRaw(target, kAwkwardBytes);
+  const auto isLink = [&] {
+    const DWORD attributes = ::GetFileAttributesW(Utf8ToWide(link).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  };
+  // Windows without developer mode refuses; Wine 8 answers yes and makes
+  // nothing. (Wine shows a Unix link made beforehand as a plain file, whose
+  // final path is its target's: the save takes that path too.)
+  if (!::CreateSymbolicLinkW(Utf8ToWide(link).c_str(), Utf8ToWide(target).c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+      !isLink()) {
+    GTEST_SKIP() << "no symbolic link could be made here: " << LastErrorText();
+  }
+
+  Win32Files files;
+  const std::string saved(3000, 's');
+  const FileResult result = files.ReplaceAtomically(link, saved);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(isLink()) << "the save replaced the link with a plain file";
+  EXPECT_EQ(ReadRaw(target), saved);
+  EXPECT_EQ(ReadRaw(link), saved);
+  EXPECT_EQ(exeDir.List(), std::vector<std::wstring>{L"Settings.xml"});
+  EXPECT_EQ(cloudDir.List(), std::vector<std::wstring>{L"Settings.xml"});
+
+  const std::vector<FolderFile> listed = files.ListFiles(exeDir.utf8() + "\\");
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].size, saved.size());
+  const std::vector<FolderFile> targetListed = files.ListFiles(cloudDir.utf8() + "\\");
+  ASSERT_EQ(targetListed.size(), 1u);
+  EXPECT_EQ(listed[0].lastWrite, targetListed[0].lastWrite);
+
+  // A link whose target is gone is no settings file to watch.
+  ASSERT_TRUE(::DeleteFileW(Utf8ToWide(target).c_str()));
+  EXPECT_TRUE(files.ListFiles(exeDir.utf8() + "\\").empty());
+  ::DeleteFileW(Utf8ToWide(link).c_str());
 }
 
 TEST(Win32Files, ReadAllOfMissingFileReportsWhy) {

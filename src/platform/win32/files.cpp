@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/win32/handle_types.h"
+#include "platform/win32/open_to_read.h"
 #include "platform/win32/text_convert.h"
 
 namespace qs::win32 {
@@ -107,7 +108,69 @@ std::int64_t TicksOf(const FILETIME& time) {
                                    time.dwLowDateTime);
 }
 
+// Opens what a path names, through any symbolic link, to ask about it only.
+unique_file OpenToQuery(const std::wstring& path) {
+  return unique_file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// "\\?\C:\x" as "C:\x"; a share's final path is left as it is.
+std::wstring_view WithoutLongPrefix(std::wstring_view path) {
+  if (path.starts_with(L"\\\\?\\") && !path.starts_with(L"\\\\?\\UNC\\")) path.remove_prefix(4);
+  return path;
+}
+
+// The file a symbolic link points at (a settings file kept in a cloud
+// folder and linked beside the exe): a save writes and renames there, so
+// the link stays a link. Windows shows such a link as a reparse point; Wine
+// shows a Unix link as a plain file, so every path that names an existing
+// file is asked for its final path. Any other path, and a link whose target
+// is gone, is the path itself.
+std::wstring ResolvedTarget(const std::wstring& path) {
+  const unique_file file = OpenToQuery(path);
+  if (!file) return path;
+  std::wstring final(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(file.get(), final.data(),
+                                                static_cast<DWORD>(final.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return path;
+    if (n < final.size()) {
+      final.resize(n);
+      break;
+    }
+    final.resize(n);  // n is the room needed, the terminating zero included
+  }
+  // The same name, written otherwise, stays as the caller wrote it.
+  if (::CompareStringOrdinal(WithoutLongPrefix(final).data(),
+                             static_cast<int>(WithoutLongPrefix(final).size()), path.data(),
+                             static_cast<int>(path.size()), TRUE) == CSTR_EQUAL) {
+    return path;
+  }
+  return final;
+}
+
+// The folder listing gives a symbolic link's own time and size: for a link
+// the target's are asked of the target. None when the target is gone.
+bool StampTarget(const std::wstring& path, FolderFile& file) {
+  const unique_file target = OpenToQuery(path);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!target || !::GetFileInformationByHandle(target.get(), &info)) return false;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  file.lastWrite = TicksOf(info.ftLastWriteTime);
+  file.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  return true;
+}
+
 }  // namespace
+
+unique_file OpenToRead(const std::wstring& path) {
+  return unique_file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                   nullptr));
+}
 
 std::string Win32Files::ExecutablePath() const {
   std::wstring buffer(MAX_PATH, L'\0');
@@ -158,16 +221,19 @@ std::vector<FolderFile> Win32Files::ListFiles(const std::string& folder) const {
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const std::uint64_t size = (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
-    files.push_back({WideToUtf8(found.cFileName), TicksOf(found.ftLastWriteTime), size});
+    FolderFile file{WideToUtf8(found.cFileName), TicksOf(found.ftLastWriteTime), size};
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        !StampTarget(Utf8ToWide(folder) + found.cFileName, file)) {
+      continue;
+    }
+    files.push_back(std::move(file));
   } while (::FindNextFileW(search.get(), &found));
   return files;
 }
 
 FileContents Win32Files::ReadAll(const std::string& path) const {
   FileContents result;
-  unique_file file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const unique_file file = OpenToRead(Utf8ToWide(path));
   if (!file) {
     result.error = LastErrorText();
     return result;
@@ -194,7 +260,7 @@ FileContents Win32Files::ReadAll(const std::string& path) const {
 }
 
 FileResult Win32Files::ReplaceAtomically(const std::string& path, std::string_view bytes) {
-  const std::wstring target = Utf8ToWide(path);
+  const std::wstring target = ResolvedTarget(Utf8ToWide(path));
   DWORD error = ERROR_SUCCESS;
   TempFile temp = CreateTempBeside(target, error);
   if (!temp.handle) return Failed(error);

@@ -75,13 +75,19 @@ TEST(ReadCsv, ReadsTheDialectsOfSpreadsheets) {
        "a;b;;\r\n;;;\r\n ; ;\r\n\"\";\r\nc;d\r\n",
        {{"a", "b", "", ""}, {"c", "d", "", ""}},
        {}},
+      {"a formula's apostrophe taken off, any other kept",
+       "'=СУММ(A1);'+7 (495) 123-45-67;'-;'@me\r\n'a;''=1;' =2;'\r\n",
+       {{"=СУММ(A1)", "+7 (495) 123-45-67", "-", "@me"}, {"'a", "'=1", "' =2", "'"}},
+       {}},
       {"a header further down is an entry",
        "A;1\r\nmenu;text\r\n",
        {{"A", "1", "", ""}, {"menu", "text", "", ""}},
        {}},
   };
   for (const Case& c : cases) {
-    const ImportedFile file = ReadCsv(TextOfFile(c.bytes));
+    const auto text = TextOfFile(c.bytes);
+    ASSERT_TRUE(text) << c.what;
+    const ImportedFile file = ReadCsv(*text);
     EXPECT_EQ(file.list.entries, c.entries) << c.what;
     EXPECT_EQ(file.unread, c.unread) << c.what;
     EXPECT_EQ(file.unit, SourceUnit::Line) << c.what;
@@ -101,13 +107,57 @@ TEST(ReadCsv, CountsRecordsThatAreNoEntriesByTheirFirstLine) {
       {"a fifth field with text", "A;1;g;a;extra\r\n", 0, {1, 1}},
       {"no menu text, after a record of two lines", "A;\"x\r\ny\"\r\n;1\r\n \t;1\r\n", 1, {2, 3}},
       {"no text", "A;  \r\n", 0, {1, 1}},
-      {"a quote left open", "A;1\r\nB;\"open\r\nC;3\r\n", 1, {1, 2}},
       {"a header with a name out of place", "text;menu\r\nA;1\r\n", 2, {}},
   };
   for (const Case& c : cases) {
     const ImportedFile file = ReadCsv(c.text);
     EXPECT_EQ(file.list.entries.size(), c.entries) << c.what;
     EXPECT_EQ(file.unread, c.unread) << c.what;
+  }
+}
+
+// A group that holds no entry travels as a row with its name alone; a row
+// with an abbreviation but neither menu text nor text is still no entry.
+TEST(ReadCsv, TakesGroupRowsAsGroups) {
+  const ImportedFile file =
+      ReadCsv("Текст в меню;Текст;Группа\r\n;;Пустая;\r\nA;1;Работа\r\n;;X;abbr\r\n");
+  EXPECT_EQ(file.list.groups, std::vector<std::string>{"Пустая"});
+  EXPECT_EQ(file.list.entries, (Entries{{"A", "1", "Работа", ""}}));
+  EXPECT_EQ(file.unread, (Unread{1, 4}));
+}
+
+// NUL, backspace and the like would act as keys when typed: they go, and
+// are counted; tabs and line breaks stay. An entry left with no menu text is
+// no entry.
+TEST(ReadCsv, DropsControlCharactersAndCountsThem) {
+  constexpr char kText[] = "a\x01\x08;b\0c\td;g\x7F;\x1B\r\n\x02;x\r\n";
+  const ImportedFile file = ReadCsv(std::string_view(kText, sizeof kText - 1));
+  EXPECT_EQ(file.list.entries, (Entries{{"a", "bc\td", "g", ""}}));
+  EXPECT_EQ(file.droppedControls, 6u);
+  EXPECT_EQ(file.unread, (Unread{1, 2}));
+}
+
+// A quote that never closes would take the rest of the file into one field:
+// the reader gives nothing but the line the quote opened on.
+TEST(ReadCsv, AQuoteLeftOpenRefusesTheWholeFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t openedAt;
+  };
+  const Case cases[] = {
+      {"on a later line", "A;1\r\nB;2\r\nC;\"open\r\nD;4\r\nE;5\r\n", 3},
+      {"after a closed field of two lines", "A;\"x\r\ny\";\"open\r\nB;2\r\n", 2},
+      {"on the last line", "A;1\n\"", 2},
+      {"closed: a doubled quote at the end is a quote", "A;\"a\"\"\"\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    const ImportedFile file = ReadCsv(c.text);
+    EXPECT_EQ(file.unclosedAt, c.openedAt) << c.what;
+    if (c.openedAt != 0) {
+      EXPECT_TRUE(file.list.entries.empty()) << c.what;
+      EXPECT_EQ(file.unread, Unread{}) << c.what;
+    }
   }
 }
 

@@ -16,6 +16,7 @@ TEST(ImportReport, GivesTheCountsAndTheFirstLineNotUnderstood) {
     Unread unread;
     SourceUnit unit;
     std::string expected;  // after the first line
+    std::size_t droppedControls = 0;
   };
   const Case cases[] = {
       {{3, 0, 0}, {}, SourceUnit::Line,
@@ -35,11 +36,30 @@ TEST(ImportReport, GivesTheCountsAndTheFirstLineNotUnderstood) {
        "добавлено без сокращения, занятого другой записью: 1\r\n"
        "добавлено без сокращения, в котором не от 2 до 30 символов или есть пробелы: 2\r\n\r\n"
        "Записи будут сохранены в файл настроек по кнопке «Сохранить»."},
+      {{1, 0, 0}, {}, SourceUnit::Line,
+       "добавлено записей: 1\r\nпропущено повторов: 0\r\nне распознано строк: 0\r\n"
+       "удалено управляющих символов (NUL, Backspace и подобных): 4\r\n\r\n"
+       "Записи будут сохранены в файл настроек по кнопке «Сохранить».",
+       4},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Cp1251ToUtf8(ImportReport("D:\\Файлы\\a.csv", c.counts, c.unread, c.unit)),
+    ImportedFile file;
+    file.unread = c.unread;
+    file.unit = c.unit;
+    file.droppedControls = c.droppedControls;
+    EXPECT_EQ(Cp1251ToUtf8(ImportReport("D:\\Файлы\\a.csv", c.counts, file)),
               "Импорт из файла «D:\\Файлы\\a.csv»:\r\n" + c.expected);
   }
+}
+
+TEST(ImportFailedMessage, SaysWhereTheFileWasLeftOpen) {
+  EXPECT_EQ(Cp1251ToUtf8(ImportFailedMessage("a.csv", UnclosedQuoteReason(12))),
+            "Не удалось импортировать записи из файла «a.csv»: кавычка, открытая в строке 12, "
+            "не закрыта до конца файла, и остаток файла после неё не прочитан. "
+            "Список записей не изменился.");
+  EXPECT_EQ(Cp1251ToUtf8(UnclosedSectionReason(3)),
+            "секция продолжения «(», открытая в строке 3, не закрыта до конца файла, и остаток "
+            "файла после неё не прочитан");
 }
 
 }  // namespace

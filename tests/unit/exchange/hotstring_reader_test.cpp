@@ -77,10 +77,92 @@ TEST(ReadHotstrings, CountsWhatIsNoHotstringLineByLine) {
   EXPECT_EQ(file.unread, (Unread{4, 4}));  // lines 4, 13, 14, 15
 }
 
-TEST(ReadHotstrings, ASectionLeftOpenTakesTheRestOfTheScript) {
-  const ImportedFile file = ReadHotstrings("::a::\n(\nline\n::b::c\n");
+// A section that never closes would swallow the rest of the script: the
+// reader gives nothing but the line of its "(".
+TEST(ReadHotstrings, ASectionLeftOpenRefusesTheWholeScript) {
+  const ImportedFile file = ReadHotstrings("::x::y\n::a::\n\n(\nline\n::b::c\n");
+  EXPECT_EQ(file.unclosedAt, 4u);
   EXPECT_TRUE(file.list.entries.empty());
-  EXPECT_EQ(file.unread, (Unread{1, 1}));
+  EXPECT_EQ(file.unread, Unread{});
+  EXPECT_EQ(ReadHotstrings("::a::\n(\nline\n)\n::b::c\n").unclosedAt, 0u);
+}
+
+// Without the R or T option the replacement is sent as keys: the keys and
+// characters in braces that this program can type become its tags and
+// characters; a key it has no tag for, a modifier and code are counted.
+TEST(ReadHotstrings, CarriesOutSendSyntaxUnlessTheTextIsLiteral) {
+  struct Case {
+    std::string line;
+    std::string text;  // empty: the line is counted, no entry
+  };
+  const Case cases[] = {
+      {"::sig::С уважением,{Enter}Иван", "С уважением,\r\nИван"},
+      {"::e3::a{Enter 3}b", "a\r\n\r\n\r\nb"},
+      {"::keys::{tab}a{Left}{RIGHT}{Up}{Down}{Space}b", "[TAB]a[LEFT][RIGHT][UP][DOWN] b"},
+      {"::ch::{!}{#}{+}{^}{{}{}}", "!#+^{}"},
+      {"::rep::{- 3}{! 2}", "---!!"},
+      {"::uni::{U+2713} {u+1F600} {U+0416}", "✓ 😀 Ж"},
+      {"::end::Иван{Enter}", "Иван[ENTER]"},
+      {"::both::`n{Enter}mid{Enter}`n ", "[ENTER][ENTER]mid[ENTER][ENTER]"},
+      {"::raw::{Raw}{Enter}+!", "{Enter}+!"},
+      {":R:r::{Enter} +7 #1 ^a !", "{Enter} +7 #1 ^a !"},
+      {":*T:t::{Tab}{Esc}", "{Tab}{Esc}"},
+      {":r0:r0::a{Enter}b", "a\r\nb"},
+      {"::bs::a{Backspace}", ""},
+      {"::bs2::a{BS}", ""},
+      {"::esc::{Esc}", ""},
+      {"::home::{Home}x", ""},
+      {"::down::{Enter down}", ""},
+      {"::many::{Tab 1000}", ""},
+      {"::open::a{Enter", ""},
+      {"::plus::+7 (495) 123-45-67", ""},
+      {"::ctrl::^v", ""},
+      {"::alt::a!", ""},
+      {"::win::#r", ""},
+      {":X:code::MsgBox hi", ""},
+      {":*x:code2::Run notepad", ""},
+      {"::esc2::`{Enter`}", "{Enter}"},
+  };
+  for (const Case& c : cases) {
+    const ImportedFile file = ReadHotstrings(c.line);
+    if (c.text.empty()) {
+      EXPECT_TRUE(file.list.entries.empty()) << c.line;
+      EXPECT_EQ(file.unread, (Unread{1, 1})) << c.line;
+      continue;
+    }
+    ASSERT_EQ(file.list.entries.size(), 1u) << c.line;
+    EXPECT_EQ(file.list.entries[0].text, c.text) << c.line;
+    EXPECT_EQ(file.unread, Unread{}) << c.line;
+  }
+}
+
+// A bracket the script types as itself stays one: where it would read as
+// one of this program's tags it is stored as [U+005B]; elsewhere it stays.
+TEST(ReadHotstrings, KeepsTheScriptsBracketsLiteral) {
+  struct Case {
+    std::string line;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"::a::x[TAB]y", "x[U+005B]TAB]y"},
+      {"::b::[ENTER] [ДД.ММ.ГГГГ]", "[U+005B]ENTER] [U+005B]ДД.ММ.ГГГГ]"},
+      {":T:u::[U+2713]", "[U+005B]U+2713]"},
+      {"::c::[note] [x", "[note] [x"},
+      {"::d::[{Tab}]", "[U+005B][TAB]]"},
+      {":R:e::[TAB]{Tab}", "[U+005B]TAB]{Tab}"},
+  };
+  for (const Case& c : cases) {
+    const ImportedFile file = ReadHotstrings(c.line);
+    ASSERT_EQ(file.list.entries.size(), 1u) << c.line;
+    EXPECT_EQ(file.list.entries[0].text, c.text) << c.line;
+  }
+}
+
+TEST(ReadHotstrings, DropsControlCharactersAndCountsThem) {
+  const ImportedFile file = ReadHotstrings("::a::x{U+0008}y{U+001B}\n::b::{U+0001}\n");
+  EXPECT_EQ(file.list.entries, (std::vector<ExchangeEntry>{{"a", "xy", "", "a"}}));
+  EXPECT_EQ(file.droppedControls, 2u);
+  EXPECT_EQ(file.unread, (Unread{1, 2}));
 }
 
 }  // namespace

@@ -68,6 +68,32 @@ TEST(ReadJson, CountsRecordsThatAreNoEntries) {
   EXPECT_EQ(read.file.unread, (Unread{5, 2}));
 }
 
+// null, as other programs write an empty field, is taken as absent; a text
+// still has to be there.
+TEST(ReadJson, TakesNullAsAnAbsentField) {
+  const JsonRead read = ReadJson(R"({"entries": [
+      {"menu": "a", "text": "1", "group": null, "abbreviation": null},
+      {"menu": "b", "text": null},
+      {"menu": null, "text": "3"}
+    ]})");
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.file.list.entries, (std::vector<ExchangeEntry>{{"a", "1", "", ""}}));
+  EXPECT_EQ(read.file.unread, (Unread{2, 2}));
+}
+
+TEST(ReadJson, DropsControlCharactersAndCountsThem) {
+  const JsonRead read = ReadJson(R"({"groups": ["G\u0007"], "entries": [
+      {"menu": "a\u0000", "text": "x\by\u0001\tz\r\n", "group": "G\u007f", "abbreviation": "\u001bab"},
+      {"menu": "\u0002", "text": "2"}
+    ]})");
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.file.list.groups, std::vector<std::string>{"G"});
+  EXPECT_EQ(read.file.list.entries,
+            (std::vector<ExchangeEntry>{{"a", "xy\tz\r\n", "G", "ab"}}));
+  EXPECT_EQ(read.file.droppedControls, 7u);
+  EXPECT_EQ(read.file.unread, (Unread{1, 2}));
+}
+
 TEST(ReadJson, RefusesWhatIsNotTheExchangeDocument) {
   struct Case {
     std::string text;

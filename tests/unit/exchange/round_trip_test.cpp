@@ -25,7 +25,7 @@ class ListMaker {
   std::string Text(std::size_t maxPieces) {
     static const char* const kPieces[] = {
         "Привет", "мир", "Ёж", "№5", "«€»", " ", "  ", ",", ";", "\"", "'", "\t", "\r\n",
-        "[TAB]", "[", "]", "✓", "😀", "é", "[U+0041]", "[U+2713]", "x", "Hello", "\\", "=1+2"};
+        "[TAB]", "[", "]", "✓", "😀", "é", "[U+0041]", "[U+2713]", "x", "Hello", "\\", "=1+2", "+7", "-", "@", "'"};
     std::string text;
     while (TrimView(text).empty()) {
       text.clear();
@@ -54,18 +54,6 @@ class ListMaker {
   std::mt19937 random_;
 };
 
-// The groups in the order the entries first name them, as a file without
-// a group list gives them back.
-std::vector<std::string> GroupsInEntryOrder(const EntryModel& model) {
-  std::vector<std::string> groups{std::string(NoGroupName())};
-  for (const TextEntry& row : model.Rows()) {
-    if (std::find(groups.begin(), groups.end(), *row.group) == groups.end()) {
-      groups.push_back(*row.group);
-    }
-  }
-  return groups;
-}
-
 TEST(ExchangeRoundTrip, ImportOfAnExportGivesBackTheSameList) {
   for (const ExchangeFormat format : {ExchangeFormat::Csv, ExchangeFormat::Json}) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
@@ -79,10 +67,8 @@ TEST(ExchangeRoundTrip, ImportOfAnExportGivesBackTheSameList) {
       const MergeCounts counts = MergeImport(imported, read.file.list);
       EXPECT_EQ(counts, (MergeCounts{model.RowCount(), 0, 0})) << "seed " << seed;
       EXPECT_EQ(imported.Rows(), model.Rows()) << "seed " << seed << ":\n" << bytes;
-      // CSV carries no group list: only the groups its entries name come back.
-      const auto groups =
-          format == ExchangeFormat::Json ? model.Groups() : GroupsInEntryOrder(model);
-      EXPECT_EQ(imported.Groups(), groups) << "seed " << seed;
+      // Groups without entries too, in their order.
+      EXPECT_EQ(imported.Groups(), model.Groups()) << "seed " << seed;
     }
   }
 }

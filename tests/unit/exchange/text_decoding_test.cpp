@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,34 @@ TEST(IsValidUtf8, RefusesEveryMalformedSequence) {
   for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
-TEST(TextOfFile, TakesUtf8WithOrWithoutBomAndWindows1251Otherwise) {
-  EXPECT_EQ(TextOfFile("\xEF\xBB\xBFПривет"), "Привет");
-  EXPECT_EQ(TextOfFile("Привет"), "Привет");
-  EXPECT_EQ(TextOfFile("\xCF\xF0\xE8\xE2\xE5\xF2 \xB9\x35"), "Привет №5");
-  EXPECT_EQ(TextOfFile("\xEF\xBB\xBF\xCF\xF0\xE8"), "При");  // a BOM on bytes that are not UTF-8
-  EXPECT_EQ(TextOfFile(""), "");
+// The encodings files come in, each told by its bytes; none where the
+// encoding cannot be told or the bytes break it.
+TEST(TextOfFile, TellsTheEncodingOrRefusesTheFile) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {"UTF-8 with a BOM", "\xEF\xBB\xBFПривет", "Привет"},
+      {"UTF-8", "Привет", "Привет"},
+      {"Windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2 \xB9\x35", "Привет №5"},
+      {"a UTF-8 BOM on Windows-1251", "\xEF\xBB\xBF\xCF\xF0\xE8", "При"},
+      {"empty", "", ""},
+      {"UTF-16 LE, as Notepad's «Юникод»", "\xFF\xFE" "a\0;\0\x1F\x04\r\0\n\0"s, "a;П\r\n"},
+      {"UTF-16 BE", "\xFE\xFF\0a\x04\x1F\x27\x13"s, "aП✓"},
+      {"UTF-16 LE, a surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE"s, "😀"},
+      {"UTF-16 LE, only the mark", "\xFF\xFE", ""},
+      {"UTF-16 cut short", "\xFF\xFE" "a\0b"s, std::nullopt},
+      {"UTF-16, a high surrogate alone", "\xFF\xFE\x3D\xD8" "a\0"s, std::nullopt},
+      {"UTF-16, a low surrogate alone", "\xFE\xFF\xDE\x00"s, std::nullopt},
+      {"UTF-32 LE", "\xFF\xFE\0\0a\0\0\0"s, std::nullopt},
+      {"UTF-32 BE", "\0\0\xFE\xFF\0\0\0a"s, std::nullopt},
+      {"UTF-16 without a mark", "m\0e\0n\0u\0;\0t\0\r\0\n\0"s, std::nullopt},
+      {"one stray zero byte in a text", "menu;te\0xt\r\nmore;lines\r\n"s, "menu;te\0xt\r\nmore;lines\r\n"s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextOfFile(c.bytes), c.text) << c.what;
 }
 
 TEST(SplitLines, SplitsAtEveryKindOfLineEnd) {

@@ -135,6 +135,7 @@ TEST_F(SnippetExchangeTest, ExportWritesTheListAsTheWindowHasIt) {
 
   EXPECT_EQ(files.files.at("C:\\out\\list.csv"),
             "\xEF\xBB\xBFТекст в контекстном меню;Вставляемый текст;Группа;Сокращение\r\n"
+            ";;Работа;\r\n"
             "Привет;Привет, мир;Без группы;hi\r\n"
             "Check;✓ done;Работа;\r\n");
   EXPECT_EQ(files.files.at("C:\\out\\list.json"),
@@ -147,6 +148,102 @@ TEST_F(SnippetExchangeTest, ExportWritesTheListAsTheWindowHasIt) {
                            "Message В файл «C:\\out\\list.csv» экспортировано записей: 2.",
                            kExportKinds, "Replace C:\\out\\list.json",
                            "Message В файл «C:\\out\\list.json» экспортировано записей: 2."}));
+}
+
+// A name that ends in .csv or .json is that format; any other name is
+// written in the kind chosen, and the name gets its extension: an export
+// never writes one format under another's name.
+TEST_F(SnippetExchangeTest, ExportNamesTheFileForTheFormatItWrites) {
+  struct Case {
+    std::string chosen;
+    std::size_t kind;
+    std::string written;
+    bool json;
+  };
+  const Case cases[] = {
+      {"C:\\out\\a.csv", 1, "C:\\out\\a.csv", false},
+      {"C:\\out\\a.JSON", 0, "C:\\out\\a.JSON", true},
+      {"C:\\out\\a.ahk", 0, "C:\\out\\a.csv", false},
+      {"C:\\out\\a.ahk", 1, "C:\\out\\a.json", true},
+      {"C:\\out\\a.txt", 0, "C:\\out\\a.txt.csv", false},
+      {"C:\\out.d\\a", 1, "C:\\out.d\\a.json", true},
+  };
+  for (const Case& c : cases) {
+    files.files.clear();
+    log.clear();
+    Choose(c.chosen, c.kind);
+    exchange.ExportClick();
+    ASSERT_EQ(files.files.size(), 1u) << c.chosen;
+    const auto& [path, bytes] = *files.files.begin();
+    EXPECT_EQ(path, c.written) << c.chosen;
+    EXPECT_EQ(bytes.starts_with("\xEF\xBB\xBF"), !c.json) << c.chosen;
+    EXPECT_EQ(bytes.starts_with("{"), c.json) << c.chosen;
+  }
+}
+
+// The dialog asked before writing over the name it gave, not over the one
+// the export writes to: that one is asked about here.
+TEST_F(SnippetExchangeTest, ExportAsksBeforeWritingOverAFileTheDialogDidNotName) {
+  files.files["C:\\out\\a.csv"] = "older";
+  dialogs.confirmAnswers = {false, true};
+  Choose("C:\\out\\a.ahk");
+  Choose("C:\\out\\a.ahk");
+  exchange.ExportClick();
+  EXPECT_EQ(files.files.at("C:\\out\\a.csv"), "older");
+  exchange.ExportClick();
+  EXPECT_NE(files.files.at("C:\\out\\a.csv"), "older");
+  const std::string question =
+      "Confirm Quipstream: Файл «C:\\out\\a.csv» уже существует. Заменить его?";
+  EXPECT_EQ(log, (EventLog{kExportKinds, question, kExportKinds, question,
+                           "Replace C:\\out\\a.csv",
+                           "Message В файл «C:\\out\\a.csv» экспортировано записей: 1."}));
+}
+
+// Import takes a file whole or not at all: an encoding it cannot tell and a
+// quote or section left open change nothing and say why.
+TEST_F(SnippetExchangeTest, ImportRefusesAFileItWouldTakeOnlyInPart) {
+  struct Case {
+    std::string path;
+    std::string bytes;
+    std::string reason;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"C:\\in\\wide.csv", "m\0e\0n\0u\0;\0t\0\r\0\n\0"s,
+       "не удалось определить кодировку файла: годятся UTF-8, Windows-1251 и UTF-16 с меткой "
+       "порядка байтов"},
+      {"C:\\in\\open.csv", "A;1\r\nB;\"open\r\nC;3\r\n",
+       "кавычка, открытая в строке 2, не закрыта до конца файла, и остаток файла после неё не "
+       "прочитан"},
+      {"C:\\in\\open.ahk", "::a::b\r\n::c::\r\n(\r\ntext\r\n",
+       "секция продолжения «(», открытая в строке 3, не закрыта до конца файла, и остаток файла "
+       "после неё не прочитан"},
+  };
+  for (const Case& c : cases) {
+    files.files[c.path] = c.bytes;
+    log.clear();
+    Choose(c.path);
+    exchange.ImportClick();
+    EXPECT_EQ(log, (EventLog{kImportKinds, "Error Не удалось импортировать записи из файла «" +
+                                               c.path + "»: " + c.reason +
+                                               ". Список записей не изменился."}))
+        << c.path;
+    EXPECT_EQ(ModelMenuTexts(), std::vector<std::string>{"Привет"});
+  }
+}
+
+// What Notepad saves as «Юникод»: UTF-16 with its mark, header and all.
+TEST_F(SnippetExchangeTest, ImportReadsUtf16Files) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : std::u16string(u"menu;text\r\nПривет всем;Добрый день ✓\r\n")) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  files.files["C:\\in\\unicode.csv"] = bytes;
+  Choose("C:\\in\\unicode.csv");
+  exchange.ImportClick();
+  EXPECT_EQ(ModelMenuTexts(), (std::vector<std::string>{"Привет", "Привет всем"}));
+  EXPECT_EQ(Cp1251ToUtf8(model.Row(1).longtext), "Добрый день [U+2713]");
 }
 
 TEST_F(SnippetExchangeTest, AFailedExportSaysWhy) {
