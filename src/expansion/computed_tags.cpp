@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "expansion/amount_words.h"
+#include "expansion/calendar.h"
+#include "expansion/date_words.h"
+#include "expansion/day_offset.h"
 #include "expansion/number_words.h"
+#include "expansion/tag_table.h"
 #include "model/cp1251.h"
 
 namespace qs {
@@ -20,16 +25,19 @@ constexpr std::size_t kMaxWordsDigits = 15;
 
 struct DateTimeTag {
   std::string_view name;
-  std::string_view format;
+  std::string_view format;                      // for the tags in figures
+  std::string (*words)(const LocalDateTime&);  // for the tags in words
 };
 
 // Full stops are written as they stand whatever the regional settings say;
 // only the time's colon follows them.
-constexpr std::array<DateTimeTag, 5> kDateTimeTags{{
+constexpr std::array<DateTimeTag, 7> kDateTimeTags{{
     {"ДД.ММ.ГГГГ"_cp1251, "dd.mm.yyyy"},
     {"ММ.ДД.ГГГГ"_cp1251, "mm.dd.yyyy"},
     {"ГГГГ.ДД.ММ"_cp1251, "yyyy.dd.mm"},
     {"ГГГГ.ММ.ДД"_cp1251, "yyyy.mm.dd"},
+    {"Дата словами"_cp1251, "", DateInWords},
+    {"Дата прописью"_cp1251, "", DateSpelledOut},
     {"ЧЧ:ММ"_cp1251, "hh:nn"},
 }};
 
@@ -67,6 +75,17 @@ std::string Format(std::string_view format, const LocalDateTime& now, std::strin
   return out;
 }
 
+const DateTimeTag* Listed(std::string_view name) {
+  const auto tag = std::find_if(kDateTimeTags.begin(), kDateTimeTags.end(),
+                                [&](const DateTimeTag& t) { return t.name == name; });
+  return tag != kDateTimeTags.end() ? &*tag : nullptr;
+}
+
+std::string Write(const DateTimeTag& tag, const LocalDateTime& when,
+                  std::string_view timeSeparator) {
+  return tag.words ? tag.words(when) : Format(tag.format, when, timeSeparator);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The clipboard is read when the tag is reached; when it cannot be opened
@@ -83,12 +102,17 @@ RunOutcome TypeFromClipboard(Typist& typist, WindowHandle focus, ClipboardPort& 
 
 }  // namespace
 
+// The tag table decides which names are date tags and which of them take a
+// day offset; the offset moves the date by whole calendar days.
 std::string DateTimeText(std::string_view tagName, const LocalDateTime& now,
                          std::string_view timeSeparator) {
-  for (const DateTimeTag& tag : kDateTimeTags) {
-    if (tag.name == tagName) return Format(tag.format, now, timeSeparator);
-  }
-  return {};
+  const std::optional<TagRow> row = FindTag(tagName);
+  if (!row || row->action != TagAction::DateTime) return {};
+  if (const DateTimeTag* tag = Listed(tagName)) return Write(*tag, now, timeSeparator);
+  const std::optional<DayOffsetName> moved = SplitDayOffset(tagName);
+  const DateTimeTag* tag = moved ? Listed(moved->base) : nullptr;
+  if (!tag) return {};
+  return Write(*tag, AddDays(now, moved->days), timeSeparator);
 }
 
 std::string_view FirstDigitRun(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "expansion/day_offset.h"
 #include "model/cp1251.h"
 #include "platform/key_codes.h"
 
@@ -9,7 +10,7 @@ namespace qs {
 
 namespace {
 
-constexpr std::array<TagRow, 16> kTagTable{{
+constexpr std::array<TagRow, 18> kTagTable{{
     {"TAB", TagAction::Key, kVkTab},
     {"RIGHT", TagAction::Key, kVkRight},
     {"LEFT", TagAction::Key, kVkLeft},
@@ -18,10 +19,12 @@ constexpr std::array<TagRow, 16> kTagTable{{
     {"ENTER", TagAction::Key, kVkReturn},
     {"CTRLENTER", TagAction::Key, kVkReturn, kVkControl},
     {"SHIFTENTER", TagAction::Key, kVkReturn, kVkShift},
-    {"ДД.ММ.ГГГГ"_cp1251, TagAction::DateTime, 0},
-    {"ММ.ДД.ГГГГ"_cp1251, TagAction::DateTime, 0},
-    {"ГГГГ.ДД.ММ"_cp1251, TagAction::DateTime, 0},
-    {"ГГГГ.ММ.ДД"_cp1251, TagAction::DateTime, 0},
+    {"ДД.ММ.ГГГГ"_cp1251, TagAction::DateTime, 0, 0, true},
+    {"ММ.ДД.ГГГГ"_cp1251, TagAction::DateTime, 0, 0, true},
+    {"ГГГГ.ДД.ММ"_cp1251, TagAction::DateTime, 0, 0, true},
+    {"ГГГГ.ММ.ДД"_cp1251, TagAction::DateTime, 0, 0, true},
+    {"Дата словами"_cp1251, TagAction::DateTime, 0, 0, true},
+    {"Дата прописью"_cp1251, TagAction::DateTime, 0, 0, true},
     {"ЧЧ:ММ"_cp1251, TagAction::DateTime, 0},
     {"Ч. из буфера"_cp1251, TagAction::ClipboardNumber, 0},
     {"Ч. из буфера текстом"_cp1251, TagAction::ClipboardNumberInWords, 0},
@@ -33,6 +36,15 @@ constexpr std::array<TagRow, 16> kTagTable{{
 std::optional<TagRow> FindTag(std::string_view name) {
   for (const TagRow& row : kTagTable) {
     if (row.name == name) return row;
+  }
+  const std::optional<DayOffsetName> moved = SplitDayOffset(name);
+  if (!moved) return std::nullopt;
+  for (const TagRow& row : kTagTable) {
+    if (row.takesDayOffset && row.name == moved->base) {
+      TagRow found = row;
+      found.name = name;  // the date writer reads the offset from it
+      return found;
+    }
   }
   return std::nullopt;
 }

@@ -20,9 +20,13 @@ struct TagRow {
   TagAction action;
   std::uint8_t vk;        // for TagAction::Key
   std::uint8_t modifier;  // for TagAction::Key: held around the key; 0 for none
+  bool takesDayOffset = false;  // a date: "+N" or "-N" days may follow the name
 };
 
-// The row whose name equals the tag name exactly; none for any other name.
+// The row whose name equals the tag name exactly, or a date row whose name
+// is followed by a day offset (see SplitDayOffset); none for any other name.
+// A row found with an offset carries the whole name given, offset included,
+// so it views the caller's text.
 std::optional<TagRow> FindTag(std::string_view name);
 
 }  // namespace qs

@@ -64,6 +64,83 @@ TEST(DateTimeTags, OtherNamesGiveNothing) {
   EXPECT_EQ(DateTimeText("дд.мм.гггг"_cp1251, {}, ":"), "");
 }
 
+// The date in words, and every date tag moved by whole calendar days.
+TEST(DateTimeTags, DatesInWordsAndDayOffsets) {
+  struct Case {
+    LocalDateTime now;
+    std::string_view text;  // UTF-8
+    std::string expected;
+  };
+  const LocalDateTime may5{2025, 5, 5, 9, 7};
+  const Case cases[] = {
+      {may5, "[Дата словами]", "5 мая 2025 года"},
+      {may5, "[Дата прописью]", "пятое мая две тысячи двадцать пятого года"},
+      {may5, "[ДД.ММ.ГГГГ+3]", "08.05.2025"},
+      {may5, "[ММ.ДД.ГГГГ-5]", "04.30.2025"},
+      {may5, "[ГГГГ.ДД.ММ+30]", "2025.04.06"},
+      {may5, "[ГГГГ.ММ.ДД-1]", "2025.05.04"},
+      {may5, "[Дата словами-1]", "4 мая 2025 года"},
+      {may5, "[Дата прописью+27]", "первое июня две тысячи двадцать пятого года"},
+      {may5, "[ДД.ММ.ГГГГ+36500]", "11.04.2125"},  // 24 leap days in that century
+      {may5, "[ДД.ММ.ГГГГ-36500]", "30.05.1925"},  // 25 in this one
+      // month and year ends, 29 February
+      {{2024, 2, 28}, "[ДД.ММ.ГГГГ+1]", "29.02.2024"},
+      {{2025, 2, 28}, "[ДД.ММ.ГГГГ+1]", "01.03.2025"},
+      {{2024, 3, 1}, "[ДД.ММ.ГГГГ-1]", "29.02.2024"},
+      {{2025, 3, 1}, "[ДД.ММ.ГГГГ-1]", "28.02.2025"},
+      {{2024, 12, 31}, "[ДД.ММ.ГГГГ+1]", "01.01.2025"},
+      {{2025, 1, 1}, "[Дата словами-1]", "31 декабря 2024 года"},
+      {{2024, 2, 29}, "[Дата прописью+366]", "первое марта две тысячи двадцать пятого года"},
+      {{2000, 2, 28}, "[ДД.ММ.ГГГГ+1]", "29.02.2000"},  // divisible by 400
+      {{2100, 2, 28}, "[ДД.ММ.ГГГГ+1]", "01.03.2100"},  // by 100 only
+      {{1999, 12, 31}, "[Дата прописью+1]", "первое января двухтысячного года"},
+      // the time is not moved; several tags in one text
+      {{2024, 12, 31, 23, 59}, "[ДД.ММ.ГГГГ] [ДД.ММ.ГГГГ+1] [ЧЧ:ММ]",
+       "31.12.2024 01.01.2025 23:59"},
+  };
+  for (const Case& c : cases) {
+    EventLog log;
+    FakeClipboard clipboard(log);
+    FakeClock clock;
+    clock.now = c.now;
+    EXPECT_EQ(Typed(Utf8ToCp1251(c.text), clipboard, clock, log), c.expected) << c.text;
+  }
+}
+
+// A name that is not exactly a date tag and a well-formed offset is no tag:
+// it is typed back as written, as an older version types the new tags.
+TEST(DateTimeTags, MalformedOffsetsAndOtherNamesAreTypedBack) {
+  const std::string_view names[] = {
+      "ДД.ММ.ГГГГ+",        "ДД.ММ.ГГГГ-",         "ДД.ММ.ГГГГ+0",
+      "ДД.ММ.ГГГГ-0",       "ДД.ММ.ГГГГ+03",       "ДД.ММ.ГГГГ+36501",
+      "ДД.ММ.ГГГГ-36501",   "ДД.ММ.ГГГГ+99999999999999999999",
+      "ДД.ММ.ГГГГ +3",      "ДД.ММ.ГГГГ+ 3",       "ДД.ММ.ГГГГ+3 ",
+      "ДД.ММ.ГГГГ++3",      "ДД.ММ.ГГГГ+-3",       "ДД.ММ.ГГГГ+3+4",
+      "ДД.ММ.ГГГГ+3д",      "ДД.ММ.ГГГГ3",         "ДД.ММ.ГГГГ*3",
+      "ЧЧ:ММ+1",            "ЧЧ:ММ-1",             "Ч. из буфера+1",
+      "Ч. из буфера текстом-1", "Сумма из буфера прописью+1", "TAB+1",
+      "дата словами",       "Дата Словами",        "Дата  словами",
+      "Дата словами ",      "Датасловами",         "дата прописью+1",
+      "+3",                 "-3",                  "Дата",
+  };
+  for (const std::string_view name : names) {
+    EventLog log;
+    FakeClipboard clipboard(log);
+    FakeClock clock;
+    const std::string text = "a[" + std::string(name) + "]b";
+    EXPECT_EQ(Typed(Utf8ToCp1251(text), clipboard, clock, log), text);
+    EXPECT_EQ(DateTimeText(Utf8ToCp1251(name), clock.now, ":"), "") << name;
+  }
+}
+
+// The code tags share the sign: U+2713 must stay a character, not the tag
+// "U" with an offset.
+TEST(DateTimeTags, CharacterCodesAreNoDayOffsets) {
+  Typing t;
+  EXPECT_EQ(t.Run("[U+2713][ДД.ММ.ГГГГ+1]"_cp1251), RunOutcome::Completed);
+  EXPECT_EQ(t.log, Join({Units(u"\u2713"), Chars("06.03.2024")}));
+}
+
 TEST(ExtractFirstNumber, TakesTheFirstRunOfDigits) {
   struct Case {
     std::string_view text;
