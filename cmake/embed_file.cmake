@@ -35,8 +35,9 @@ function(qs_embed_file target symbol input)
   target_sources(${target} PRIVATE ${output})
 endfunction()
 
-# The name declension's rules and gender data (src/expansion/name_rules.cpp).
+# The name declension's rules (src/expansion/name_rules.cpp) and the gender
+# rules (src/expansion/name_gender.cpp).
 function(qs_embed_name_data target)
   qs_embed_file(${target} kNameRulesJson data/petrovich/rules.json)
-  qs_embed_file(${target} kNameGenderJson data/name_gender.json)
+  qs_embed_file(${target} kNameGenderJson data/lvovich/gender_rules.json)
 endfunction()
