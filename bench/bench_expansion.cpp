@@ -101,13 +101,14 @@ class NullTyping : public qs::TypingPort {
   bool OtherProgramInFront(qs::WindowHandle) override { return false; }
   std::string WindowClassName(qs::WindowHandle) override { return "Edit"; }
   std::string ExecutableName(qs::WindowHandle) override { return "notepad.exe"; }
+  char16_t LineBreakUnitFor(qs::WindowHandle) override { return u'\r'; }
 };
 
 class NullClipboard : public qs::ClipboardPort {
  public:
   std::uint32_t SequenceNumber() override { return 0; }
   qs::ClipboardText ReadText() override { return {}; }
-  bool IsPrivate() override { return false; }
+  qs::HistoryClip ReadForHistory() override { return {}; }
 };
 
 class NullClock : public qs::ClockPort {

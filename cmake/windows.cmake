@@ -35,7 +35,8 @@ add_library(qs_win32 STATIC ${QS_WIN32_SOURCES})
 target_include_directories(qs_win32 PUBLIC resources)
 target_compile_definitions(qs_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_link_libraries(qs_win32 PUBLIC qs_core ${QS_XMLLITE_LIB}
-  user32 gdi32 shell32 shlwapi comctl32 comdlg32 advapi32 ole32 uxtheme)
+  user32 gdi32 shell32 shlwapi comctl32 comdlg32 advapi32 ole32 uxtheme
+  oleaut32 uuid wtsapi32)
 if(NOT MSVC)
   add_dependencies(qs_win32 qs_xmllite_implib)
 endif()

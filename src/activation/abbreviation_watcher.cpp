@@ -9,10 +9,13 @@ namespace qs {
 
 namespace {
 
+constexpr std::uint8_t kVkApps = 0x5D;  // the context-menu key
+
 enum class KeyRole : std::uint8_t {
   Typing,      // whatever the key types in the window's layout, if anything
   Modifier,    // Shift, Ctrl, Alt, Windows, the lock keys: nothing by themselves
-  Navigation,  // the caret moves, or the text changes where we cannot see
+  Navigation,  // the caret moves: what is typed next starts a word
+  Unseen,      // the text changes by what we cannot see (Shift+Insert, the menu key)
   Backspace,
   Space,
   Tab,
@@ -30,6 +33,8 @@ constexpr std::array<KeyRole, 256> kRoles = [] {
                                 kVkNext, kVkEscape, kVkDelete}) {
     roles[vk] = KeyRole::Navigation;
   }
+  roles[kVkInsert] = KeyRole::Unseen;
+  roles[kVkApps] = KeyRole::Unseen;
   roles[kVkBack] = KeyRole::Backspace;
   roles[kVkSpace] = KeyRole::Space;
   roles[kVkTab] = KeyRole::Tab;
@@ -39,36 +44,65 @@ constexpr std::array<KeyRole, 256> kRoles = [] {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+
 }  // namespace
 
 AbbreviationWatcher::AbbreviationWatcher(KeyboardHookPort& hook, Handler typed)
-    : hook_(hook), typed_(std::move(typed)) {}
+    : hook_(hook), typed_(std::move(typed)), index_(std::make_shared<AbbreviationIndex>()) {}
 
 AbbreviationWatcher::~AbbreviationWatcher() { Stop(); }
 
+// The index is built here, on the program's thread, and swapped in under
+// the lock: the hook waits for a pointer's exchange, never for a rebuild.
 void AbbreviationWatcher::Watch(const EntryModel& model) {
-  index_.Rebuild(model);
-  word_.Reset();
-  if (index_.empty()) {
+  auto built = std::make_shared<AbbreviationIndex>();
+  built->Rebuild(model);
+  const bool none = built->empty();
+  std::shared_ptr<const AbbreviationIndex> index = std::move(built);
+  {
+    const std::lock_guard lock(mutex_);
+    index_.swap(index);
+    word_.Reset();
+  }
+  if (none) {
     Stop();
-  } else if (!hooked_) {
+  } else if (!hooked()) {
+    if (hooked_) hook_.Remove();  // dropped by the system: a fresh start
     hooked_ = hook_.Install(*this);
   }
 }
 
+// The hook is removed before the lock is taken: its thread may be waiting
+// for the lock in OnKey, and the removal waits for that thread.
 void AbbreviationWatcher::Stop() {
   if (hooked_) hook_.Remove();
   hooked_ = false;
+  const std::lock_guard lock(mutex_);
   swallowing_.reset();
+}
+
+// The user's keys during a run land among its characters, which pass no
+// hook: nothing typed then is part of a word. What comes after the run
+// starts one, as after a pick from the menu.
+void AbbreviationWatcher::SetRunUnderWay(bool underWay) {
+  const std::lock_guard lock(mutex_);
+  runUnderWay_ = underWay;
+  if (underWay) {
+    word_.Break();
+  } else {
+    word_.Reset();
+  }
 }
 
 // Keys are taken as they go down; a release matters only for the ending key
 // kept from the program.
 bool AbbreviationWatcher::OnKey(const HookedKey& key) {
-  if (key.injected) {
-    ++injectedKeysSeen_;
+  // Ours pass, counted, and are none of the user's typing.
+  if (key.ours) {
+    injectedKeysSeen_.fetch_add(1);
     return false;
   }
+  const std::lock_guard lock(mutex_);
   if (swallowing_ && key.vk == *swallowing_) {
     if (!key.down) swallowing_.reset();
     return true;
@@ -87,11 +121,19 @@ bool AbbreviationWatcher::OnKey(const HookedKey& key) {
   }
 
   const KeyRole role = kRoles[key.vk];
+  if (role == KeyRole::Modifier) return false;
+  if (runUnderWay_) {
+    word_.Break();
+    return false;
+  }
   switch (role) {
     case KeyRole::Modifier:
       return false;
     case KeyRole::Navigation:
       word_.Reset();
+      return false;
+    case KeyRole::Unseen:
+      word_.Break();
       return false;
     case KeyRole::Backspace:
       // Ctrl+Backspace takes a whole word back.
@@ -149,36 +191,55 @@ void AbbreviationWatcher::OnTypedCharacters(const KeyText& text) {
 }
 
 // The longest whole word at the end that is an abbreviation wins. Nothing
-// is expanded into a password field, which is asked about only now, on a
-// match.
+// is expanded into a classic password field, which is asked about only now,
+// on a match; other kinds are asked about outside the hook. Called under
+// the lock.
 bool AbbreviationWatcher::OnEndingKey(const HookedKey& key, EndingKey ending) {
   const std::string* text = nullptr;
   std::size_t length = 0;
   word_.FindWholeWordSuffix([&](std::u32string_view suffix) {
-    text = index_.Find(suffix);
+    text = index_->Find(suffix);
     length = suffix.size();
     return text != nullptr;
   });
-  if (!text || hook_.IsPasswordField(key.focus != 0 ? key.focus : key.window)) return false;
+  const WindowHandle focus = key.focus != 0 ? key.focus : key.window;
+  if (!text || hook_.IsPasswordField(focus)) return false;
 
-  found_.push_back({*text,
-                    {length, ending},
-                    {key.window, key.thread, key.focus != 0 ? key.focus : key.window}});
+  found_.push_back({index_, text, {length, ending}, {key.window, key.thread, focus}});
   swallowing_ = key.vk;
-  word_.Reset();
+  // Its run is under way from now on: a second abbreviation typed before
+  // the program's thread has taken this one would be erased at a caret
+  // that this one's text has moved. The program says when the runs are over.
+  runUnderWay_ = true;
+  word_.Break();
   hook_.PostToSelf();
   return true;
 }
 
-void AbbreviationWatcher::OnMouseButton() { word_.Reset(); }
+void AbbreviationWatcher::OnMouseButton() {
+  const std::lock_guard lock(mutex_);
+  word_.Reset();
+}
 
 // One at a time, taken off the queue before the handler runs: a handler
 // that types pumps messages, and a match found meanwhile posts its own.
+// A password field of any kind gets back only the ending key it was denied.
 void AbbreviationWatcher::OnPosted() {
-  while (!found_.empty()) {
-    TypedAbbreviation next = std::move(found_.front());
-    found_.pop_front();
-    if (typed_) typed_(std::move(next));
+  for (;;) {
+    std::optional<Found> next;
+    {
+      const std::lock_guard lock(mutex_);
+      if (found_.empty()) return;
+      next = std::move(found_.front());
+      found_.pop_front();
+    }
+    TypedAbbreviation typed{*next->text, next->edges, next->target};
+    next.reset();
+    if (hook_.FocusedElementIsPassword()) {
+      typed.text.clear();
+      typed.edges.erase = 0;
+    }
+    if (typed_) typed_(std::move(typed));
   }
 }
 

@@ -4,9 +4,12 @@
 // expansion starts from a posted message, outside the hook.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -29,20 +32,28 @@ class AbbreviationWatcher final : public KeyboardHookSink {
  public:
   using Handler = std::function<void(TypedAbbreviation)>;
 
-  // `typed` is called from the posted message, once per abbreviation.
+  // `typed` is called from the posted message, once per abbreviation. In a
+  // password field it gets an empty text and nothing to erase: only the
+  // ending key, kept from the field, goes back to it.
   AbbreviationWatcher(KeyboardHookPort& hook, Handler typed);
   ~AbbreviationWatcher() override;
   AbbreviationWatcher(const AbbreviationWatcher&) = delete;
   AbbreviationWatcher& operator=(const AbbreviationWatcher&) = delete;
 
   // Watches the model's abbreviations: the hook is installed while there is
-  // at least one, and removed when there is none.
+  // at least one, and removed when there is none. A hook the system has
+  // dropped is installed again.
   void Watch(const EntryModel& model);
   // Removes the hook (the settings window is open, or the program ends).
   void Stop();
-  bool hooked() const { return hooked_; }
-  // The injected key events the hook has let through (ours among them).
-  std::uint64_t injectedKeysSeen() const { return injectedKeysSeen_; }
+  // The hook is in place now, as the system has it.
+  bool hooked() const { return hooked_ && hook_.Installed(); }
+  // The program's own injected key events the hook has let through.
+  std::uint64_t injectedKeysSeen() const { return injectedKeysSeen_.load(); }
+  // While a run is armed or typing, an ending key is let through and
+  // nothing is matched: the erase would go out later, wherever the run has
+  // left the caret by then.
+  void SetRunUnderWay(bool underWay);
 
   // KeyboardHookSink
   bool OnKey(const HookedKey& key) override;
@@ -50,15 +61,26 @@ class AbbreviationWatcher final : public KeyboardHookSink {
   void OnPosted() override;
 
  private:
+  struct Found {
+    // The index the text lives in: a reload meanwhile does not free it.
+    std::shared_ptr<const AbbreviationIndex> index;
+    const std::string* text;
+    AbbreviationEdges edges;
+    TypingTarget target;
+  };
   bool OnEndingKey(const HookedKey& key, EndingKey ending);
   void OnTypedCharacters(const KeyText& text);
 
   KeyboardHookPort& hook_;
   Handler typed_;
-  AbbreviationIndex index_;
+  bool hooked_ = false;  // the program's thread only
+  std::atomic<std::uint64_t> injectedKeysSeen_{0};
+
+  // The hook's thread and the program's share the rest.
+  std::mutex mutex_;
+  std::shared_ptr<const AbbreviationIndex> index_;
   TypedWord word_;
-  bool hooked_ = false;
-  std::uint64_t injectedKeysSeen_ = 0;
+  bool runUnderWay_ = false;
   // Where the last key went: a key that goes elsewhere starts afresh.
   WindowHandle window_ = 0;
   WindowHandle focus_ = 0;
@@ -66,7 +88,7 @@ class AbbreviationWatcher final : public KeyboardHookSink {
   // kept too.
   std::optional<std::uint8_t> swallowing_;
   // Found in the hook, waiting for the posted message.
-  std::deque<TypedAbbreviation> found_;
+  std::deque<Found> found_;
 };
 
 }  // namespace qs

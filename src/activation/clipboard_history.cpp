@@ -8,15 +8,17 @@ namespace qs {
 bool ClipboardHistory::ReadIfChanged(ClipboardPort& clipboard) {
   const std::uint32_t sequence = clipboard.SequenceNumber();
   if (readSequence_ == sequence) return true;
-  ClipboardText read = clipboard.ReadText();
-  if (read.status == ClipboardText::Status::Unavailable) return false;  // try again next tick
+  // Password managers mark what they copy; such texts never enter the
+  // history. The marks come with the text, or a copy landing between two
+  // readings could pass a secret off as plain.
+  const HistoryClip read = clipboard.ReadForHistory();
+  if (read.content.status == ClipboardText::Status::Unavailable) return false;  // next tick
   readSequence_ = sequence;
-  readHasText_ = read.status == ClipboardText::Status::Ok;
-  // Password managers mark what they copy; such texts never enter the history.
-  readIsPrivate_ = readHasText_ && clipboard.IsPrivate();
+  readHasText_ = read.content.status == ClipboardText::Status::Ok;
+  readIsPrivate_ = readHasText_ && read.isPrivate;
   // Kept in stored form, so that picking the item types every character
   // that was copied.
-  readText_ = readHasText_ ? Trim(StoredFromUtf8(read.text)) : std::string();
+  readText_ = readHasText_ ? Trim(StoredFromUtf8(read.content.text)) : std::string();
   settled_ = false;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "model/cp1251.h"
 #include "model/handler_error.h"
 #include "model/trim.h"
+#include "platform/key_codes.h"
 #include "settings/autostart.h"
 #include "settings/settings_file.h"
 #include "settings/settings_messages.h"
@@ -89,6 +90,13 @@ void MainWindow::BitBtn2Click() {
 // when there is no file to reload, and nothing was touched.
 bool MainWindow::Reload() {
   if (!SettingsFileExists(platform_.files)) return false;
+  BeginReload();
+  Load();
+  EndReload();
+  return true;
+}
+
+void MainWindow::BeginReload() {
   platform_.window.FocusSaveButton();
   platform_.window.HideMainWindow();
   platform_.tray.ShowIcon(trayHint_);
@@ -96,25 +104,46 @@ bool MainWindow::Reload() {
   snippetMenu_.Clear();
   abbreviations_.Stop();
   history_.ForgetLastText();
-  Load();
+}
+
+void MainWindow::EndReload() {
   platform_.layout.ActivateRussianLayout();
   Button1Click();
   abbreviations_.Watch(model_);
   view_->ResetCommandStates();
-  return true;
 }
 
-// A file changed elsewhere is not the user clearing the history: what they
-// copied stays in the menu, unless the new file turns monitoring off.
-void MainWindow::ReloadFromOutside() {
+// The reload routine with the file the watch has already read whole: until
+// then nothing was touched, so a file that does not read never empties the
+// program. A file changed elsewhere is not the user clearing the history:
+// what they copied stays in the menu, unless the new file turns monitoring
+// off.
+void MainWindow::ReloadFromOutside(EntryModel read, std::optional<FileStamp> stamp) {
   const ClipboardHistory::Kept kept = history_.Keep(model_);
-  // Gone again since the look (a sync tool deleting before it writes): the
-  // history is still in place.
-  if (!Reload() || !model_.options().monitorClipboard) return;
+  BeginReload();
+  model_ = std::move(read);
+  settingsWatch_.Accept(stamp);
+  ApplyLoadedSettings({LoadStatus::Loaded, {}});
+  EndReload();
+  if (!model_.options().monitorClipboard) return;
   history_.Restore(kept, model_, snippetMenu_);
   searchIndex_.CatchUp(model_);
   search_->IndexChanged();
   RefreshTrayHint();
+}
+
+// A changed file that has not read for the quiet time: the message and the
+// .bad copy any load gives, and the program keeps what it holds. Read once
+// more, as the load would: mended meanwhile, it is taken in.
+void MainWindow::ReportUnreadSettings() {
+  const std::optional<FileStamp> stamp = SettingsStamp(platform_.files);
+  EntryModel read;
+  const LoadResult result = ReadSettingsFile(platform_.files, platform_.xml, read);
+  switch (result.status) {
+    case LoadStatus::Loaded: ReloadFromOutside(std::move(read), stamp); break;
+    case LoadStatus::Failed: platform_.dialogs.ShowError(result.error); break;
+    case LoadStatus::Missing: break;
+  }
 }
 
 bool MainWindow::FormCloseQuery() {
@@ -157,6 +186,7 @@ void MainWindow::OpenSettingsWindow() {
   armed_ = false;
   platform_.timers.SetTimerEnabled(TimerId::Typing, false);
   queuedRuns_.clear();
+  RunStateChanged();
   UnregisterHotkeys();
   search_->Close();
   abbreviations_.Stop();
@@ -197,7 +227,12 @@ void MainWindow::Load() {
   snippetMenu_.Clear();
 
   settingsWatch_.Accept(SettingsStamp(platform_.files));
-  const LoadResult result = ReadSettingsFile(platform_.files, platform_.xml, model_);
+  ApplyLoadedSettings(ReadSettingsFile(platform_.files, platform_.xml, model_));
+}
+
+// The model holds what was read: the index and the views follow it, then the
+// file's options are applied, when it read.
+void MainWindow::ApplyLoadedSettings(const LoadResult& result) {
   searchIndex_.Rebuild(model_);
   search_->IndexChanged();
   view_->ModelReloaded();
@@ -349,6 +384,7 @@ void MainWindow::SnippetItemClick(int tag) {
 void MainWindow::Arm(QueuedRun run) {
   armedRun_ = std::move(run);
   armed_ = true;
+  RunStateChanged();
   platform_.window.SetCaption(armedRun_.text);
   platform_.foreground.SetForegroundWindow(armedRun_.target.window);
   platform_.timers.SetTimerEnabled(TimerId::Typing, true);
@@ -369,14 +405,41 @@ void MainWindow::OnTimer(TimerId id) {
 
 // The abbreviation's window is in front already (the user is typing in
 // it), and the user waits for the text: no pending caption, no timer.
+// Found just before a run got under way, it goes: its erase would go out
+// after that run, wherever the run had left the caret.
 void MainWindow::AbbreviationTyped(TypedAbbreviation typed) {
   if (exitRequested_) return;
-  QueuedRun run{std::move(typed.text), typed.target, typed.edges};
-  if (armed_ || typing_) {
-    queuedRuns_.push_back(std::move(run));
+  if (RunUnderWay()) {
+    if (!typedSinceIdle_) PassEndingKey(typed);
     return;
   }
+  const QueuedRun run{std::move(typed.text), typed.target, typed.edges};
   Guarded([&] { Type(run); });
+}
+
+// The hook kept the ending key from the program. Nothing has been typed
+// since, so where the caret is, it still ends the user's word, and goes
+// there: unless another window is in front by now, or a modifier held
+// would make a shortcut of it.
+void MainWindow::PassEndingKey(const TypedAbbreviation& typed) {
+  if (platform_.foreground.ForegroundWindow() != typed.target.window) return;
+  TypingPort& typing = platform_.typing;
+  if (typing.ModifierKeyDown()) return;
+  const std::uint8_t vk = typed.edges.ending == EndingKey::Space ? kVkSpace
+                          : typed.edges.ending == EndingKey::Tab ? kVkTab
+                                                                 : kVkReturn;
+  const std::uint8_t scan = typing.ScanCodeOf(vk);
+  typing.KeyEvent(vk, scan, 0);
+  typing.KeyEvent(vk, scan, kKeyUp);
+}
+
+// The keyboard hook matches no abbreviation while a run is armed, typing or
+// waiting its turn: an erase sent later would land wherever the run had
+// left the caret.
+void MainWindow::RunStateChanged() {
+  const bool underWay = RunUnderWay();
+  if (!underWay) typedSinceIdle_ = false;
+  abbreviations_.SetRunUnderWay(underWay);
 }
 
 void MainWindow::Timer3Timer() {
@@ -413,7 +476,9 @@ bool MainWindow::RunMustStop() {
 void MainWindow::Type(const QueuedRun& run) {
   std::optional<RunOutcome> outcome;
   typing_ = true;
+  typedSinceIdle_ = true;
   typingInto_ = run.target.window;
+  RunStateChanged();
   try {
     const StopRequest stop = [this] { return RunMustStop(); };
     // A copy: the settings window opened meanwhile reads the options anew.
@@ -437,6 +502,7 @@ void MainWindow::Type(const QueuedRun& run) {
     platform_.dialogs.ShowError(e.what());
   }
   typing_ = false;
+  RunStateChanged();
   if (exitRequested_) return;  // the program is ending: no more runs
 
   if (outcome) {
@@ -502,8 +568,12 @@ void MainWindow::Timer5Timer() {
   }
   const RaisedFlag watching(watching_);
   Guarded([&] {
-    if (settingsWatch_.Look(platform_.files, platform_.xml) == SettingsWatch::Verdict::Reload) {
-      ReloadFromOutside();
+    SettingsWatch::Look look = settingsWatch_.LookAt(platform_.files, platform_.xml);
+    switch (look.verdict) {
+      case SettingsWatch::Verdict::Reload: ReloadFromOutside(std::move(look.read), look.stamp); break;
+      case SettingsWatch::Verdict::Report: ReportUnreadSettings(); break;
+      case SettingsWatch::Verdict::Unchanged:
+      case SettingsWatch::Verdict::Waiting: break;
     }
   });
 }

@@ -17,6 +17,7 @@
 #include "expansion/expansion_run.h"
 #include "model/entry_model.h"
 #include "platform/platform.h"
+#include "settings/settings_file.h"
 #include "settings/settings_watch.h"
 #include "ui/search_window_hook.h"
 #include "ui/settings_view_hook.h"
@@ -63,7 +64,7 @@ class MainWindow {
   void SnippetMenuPopup();
 
   // An abbreviation typed in another program (from the hook's posted
-  // message): typed at once, or after the run in progress.
+  // message): typed at once; never while a run is under way.
   void AbbreviationTyped(TypedAbbreviation typed);
 
   // Timers.
@@ -90,8 +91,12 @@ class MainWindow {
   template <typename F>
   void Guarded(F&& body);
   bool Reload();
-  void ReloadFromOutside();
+  void BeginReload();
+  void EndReload();
+  void ReloadFromOutside(EntryModel read, std::optional<FileStamp> stamp);
+  void ReportUnreadSettings();
   void Load();
+  void ApplyLoadedSettings(const LoadResult& result);
   void OpenSettingsWindow();
   void CaptureTarget();
   HotkeyOutcome RegisterHotkey(int id, std::uint16_t value);
@@ -100,6 +105,9 @@ class MainWindow {
   void Arm(QueuedRun run);
   void Type(const QueuedRun& run);
   void BackToTheRun();
+  bool RunUnderWay() const { return armed_ || typing_ || !queuedRuns_.empty(); }
+  void RunStateChanged();
+  void PassEndingKey(const TypedAbbreviation& typed);
   bool RunMustStop();
   void RefreshTrayHint();
 
@@ -123,6 +131,8 @@ class MainWindow {
   WindowHandle typingInto_ = 0;  // the target of the run under way
   QueuedRun armedRun_;
   std::deque<QueuedRun> queuedRuns_;
+  // A run has typed since the program last had none under way.
+  bool typedSinceIdle_ = false;
   SettingsWatch settingsWatch_;
   bool snippetMenuOpen_ = false;
   bool watching_ = false;  // a look, or the reload it started, is under way

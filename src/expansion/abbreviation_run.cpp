@@ -22,6 +22,29 @@ std::uint8_t VirtualKeyOf(EndingKey key) {
 
 bool Stopped(const StopRequest& stop) { return stop && stop(); }
 
+// A Ctrl the user holds would make a Backspace Ctrl+Backspace (a whole word
+// gone) and the ending key a command: its release is waited for, as a run
+// waits before its first keyboard input, though not for ever.
+RunOutcome WaitForModifiersReleased(TypingPort& typing, const StopRequest& stop) {
+  for (int waited = 0; waited < kModifierWaitMs && typing.ModifierKeyDown();
+       waited += kModifierPollMs) {
+    typing.Pause(kModifierPollMs);
+    if (Stopped(stop)) return RunOutcome::Stopped;
+  }
+  return RunOutcome::Completed;
+}
+
+// Keys go to whichever window has the focus: once the target is gone, or
+// another program is in front, they would land there, so none is sent.
+RunOutcome BeforeKeys(TypingPort& typing, const TypingTarget& target, const StopRequest& stop) {
+  if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
+  if (const RunOutcome front = WaitForTargetInFront(typing, target.window, stop);
+      front != RunOutcome::Completed) {
+    return front;
+  }
+  return WaitForModifiersReleased(typing, stop);
+}
+
 // A press and a release with the key's scan code, as the keyboard sends
 // them: the target's TranslateMessage makes the Backspace, space or Enter
 // character of it, as it would of the user's key. Returns the events sent.
@@ -57,17 +80,14 @@ RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyE
 
 }  // namespace
 
-// Keys go to whichever window has the focus: once the target is gone, or
-// another program is in front, they would land there, so none is sent.
 RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdges& edges,
                                     const TypingTarget& target, TypingPort& typing,
                                     ClipboardPort& clipboard, ClockPort& clock,
                                     const InjectedKeyCount& passedHook,
                                     StopRequest stopRequested, std::string_view emulateIn) {
-  if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
-  if (const RunOutcome front = WaitForTargetInFront(typing, target.window, stopRequested);
-      front != RunOutcome::Completed) {
-    return front;
+  if (const RunOutcome ready = BeforeKeys(typing, target, stopRequested);
+      ready != RunOutcome::Completed) {
+    return ready;
   }
   const std::uint64_t passedBefore = passedHook ? passedHook() : 0;
   int keyEvents = 0;
@@ -84,10 +104,9 @@ RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdg
 
   // An injected key is taken after every character posted before it, and
   // after the text's own keys: it lands behind the whole text.
-  if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
-  if (const RunOutcome front = WaitForTargetInFront(typing, target.window, stopRequested);
-      front != RunOutcome::Completed) {
-    return front;
+  if (const RunOutcome ready = BeforeKeys(typing, target, stopRequested);
+      ready != RunOutcome::Completed) {
+    return ready;
   }
   PressKey(typing, VirtualKeyOf(edges.ending));
   return RunOutcome::Completed;

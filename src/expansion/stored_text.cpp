@@ -28,6 +28,61 @@ std::optional<char32_t> ShownCharacter(const Segment& segment) {
   return value;
 }
 
+bool IsBracketTag(const Segment& segment) {
+  return segment.kind == Segment::Kind::Tag && UnicodeTagValue(segment.text) == U'[';
+}
+
+// A text's segments with the character each is shown as, when it is shown
+// as one. Brackets are stored as [U+005B] only before a character stored as
+// a tag with no "]" between them (see StoredFromUtf8), and only there are
+// they shown as "[": shown so elsewhere, a bracket written by hand would be
+// stored back as a plain "[" and might open a tag.
+class ShownSegments {
+ public:
+  struct Item {
+    Segment segment;
+    std::optional<char32_t> character;
+  };
+
+  explicit ShownSegments(std::string_view stored) : scanner_(stored) {}
+
+  std::optional<Item> Next() {
+    const auto segment = scanner_.Next();
+    if (!segment) return std::nullopt;
+    Item item{*segment, ShownCharacter(*segment)};
+    if (IsBracketTag(*segment)) {
+      // Every bracket of one run shares the answer, so it is looked for once.
+      if (!bracketsShown_) bracketsShown_ = StandBeforeCharacter(scanner_);
+      if (*bracketsShown_) item.character = U'[';
+    } else if (segment->kind == Segment::Kind::Tag ||
+               segment->text.find(']') != std::string_view::npos) {
+      bracketsShown_.reset();
+    }
+    return item;
+  }
+
+ private:
+  static bool StandBeforeCharacter(TagScanner rest) {
+    while (const auto segment = rest.Next()) {
+      if (ShownCharacter(*segment)) return true;
+      if (IsBracketTag(*segment)) continue;
+      if (segment->kind == Segment::Kind::Tag ||
+          segment->text.find(']') != std::string_view::npos) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  TagScanner scanner_;
+  std::optional<bool> bracketsShown_;  // for the current run of [U+005B] tags
+};
+
+// A tag as it stands in the text: "[" name "]".
+std::string_view Written(const Segment& tag) {
+  return std::string_view(tag.text.data() - 1, tag.text.size() + 2);
+}
+
 }  // namespace
 
 std::optional<char32_t> UnicodeTagValue(std::string_view name) {
@@ -101,48 +156,73 @@ std::string StoredFromUtf8(std::string_view utf8) {
 std::string ShownFromStored(std::string_view stored) {
   std::string out;
   out.reserve(stored.size() + stored.size() / 2);
-  TagScanner scanner(stored);
-  while (const auto segment = scanner.Next()) {
-    if (const auto character = ShownCharacter(*segment)) {
-      AppendUtf8(out, *character);
-    } else if (segment->kind == Segment::Kind::Tag) {
-      out += '[';
-      out += Cp1251ToUtf8(segment->text);
-      out += ']';
+  ShownSegments segments(stored);
+  while (const auto item = segments.Next()) {
+    if (item->character) {
+      AppendUtf8(out, *item->character);
+    } else if (item->segment.kind == Segment::Kind::Tag) {
+      out += Cp1251ToUtf8(Written(item->segment));
     } else {
-      out += Cp1251ToUtf8(segment->text);
+      out += Cp1251ToUtf8(item->segment.text);
     }
   }
   return out;
 }
 
+// Brackets shown as "[" wait with what follows them until the character
+// they stand before is kept too; cut off from it, they are plain brackets,
+// which then open no tag.
 std::string CutStoredText(std::string_view stored, std::size_t characters) {
-  std::size_t taken = 0;  // bytes of `stored` kept so far
+  std::string out;
+  std::string waitingStored;  // from the first waiting bracket, as stored
+  std::string waitingPlain;   // the same with the brackets plain
+  bool waiting = false;
+  const auto keep = [&](std::string_view bytes) {
+    if (waiting) {
+      waitingStored += bytes;
+      waitingPlain += bytes;
+    } else {
+      out += bytes;
+    }
+  };
   std::size_t shown = 0;
-  TagScanner scanner(stored);
+  ShownSegments segments(stored);
   while (shown < characters) {
-    const auto segment = scanner.Next();
-    if (!segment) break;
-    if (segment->kind == Segment::Kind::Literal) {
-      const std::size_t room = characters - shown;
-      if (segment->text.size() > room) return std::string(stored.substr(0, taken + room));
-      taken += segment->text.size();
-      shown += segment->text.size();
+    const auto item = segments.Next();
+    if (!item) break;
+    const std::size_t room = characters - shown;
+    const Segment& segment = item->segment;
+    if (segment.kind == Segment::Kind::Literal) {
+      keep(segment.text.substr(0, room));
+      if (segment.text.size() > room) break;
+      shown += segment.text.size();
       continue;
     }
-    // A tag: "[" name "]" as it stands in the text.
-    const std::size_t length = segment->text.size() + 2;
-    const bool unicode = UnicodeTagValue(segment->text).has_value();
-    const std::size_t width = ShownCharacter(*segment) ? 1 : length;
-    if (width > characters - shown) {
-      // Other tags are shown as plain text and may be cut like it.
-      if (!unicode) taken += characters - shown;
+    const std::string_view written = Written(segment);
+    const std::size_t width = item->character ? 1 : written.size();
+    if (width > room) {
+      // A [U+XXXX] tag is kept whole or not at all; other tags are shown
+      // as plain text and may be cut like it.
+      if (!UnicodeTagValue(segment.text)) keep(written.substr(0, room));
       break;
     }
-    taken += length;
     shown += width;
+    if (item->character == U'[') {
+      waiting = true;
+      waitingStored += written;
+      waitingPlain += '[';
+    } else if (item->character) {
+      out += waitingStored;
+      waitingStored.clear();
+      waitingPlain.clear();
+      waiting = false;
+      out += written;
+    } else {
+      keep(written);
+    }
   }
-  return std::string(stored.substr(0, taken));
+  out += waitingPlain;
+  return out;
 }
 
 bool SameShown(std::string_view a, std::string_view b) {

@@ -33,7 +33,9 @@ std::string StoredFromUtf8(std::string_view utf8);
 
 // A stored text as the user sees it, in UTF-8: every [U+XXXX] that the
 // typing run would carry out and whose character has no Windows-1251 byte
-// becomes that character; everything else is shown as written.
+// becomes that character, and so does a [U+005B] where StoredFromUtf8
+// would store a "[" so; everything else is shown as written. Storing what
+// is shown gives the same stored text back.
 std::string ShownFromStored(std::string_view stored);
 
 // Two stored texts the user sees as the same: «[U+1f600]» written by hand
@@ -42,6 +44,7 @@ bool SameShown(std::string_view a, std::string_view b);
 
 // The start of a stored text that shows at most `characters` characters.
 // A [U+XXXX] tag is never cut: one shown as its character counts as one.
+// A [U+005B] cut off from the character it was stored before becomes "[".
 std::string CutStoredText(std::string_view stored, std::size_t characters);
 
 }  // namespace qs

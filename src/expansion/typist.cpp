@@ -43,12 +43,27 @@ RunOutcome Typist::TypeText(WindowHandle focus, std::string_view text) {
     for (const char c : text) units.push_back(UnitOf(c));
     return Emulate(units);
   }
-  for (const char c : text) {
-    const char16_t unit = UnitOf(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t unit = UnitOf(text[i]);
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      unit = LineBreakUnit(focus);
+    }
     const RunOutcome outcome = PostCharacter(focus, {&unit, 1});
     if (outcome != RunOutcome::Completed) return outcome;
   }
   return RunOutcome::Completed;
+}
+
+// A multi-line edit takes CR and LF each as a line break of its own, so a
+// line break of the text (CR LF, or a CR or LF alone) is posted as one
+// character, the one the focus window takes as one line break. Asked once
+// per focus window: the answer does not change meanwhile.
+char16_t Typist::LineBreakUnit(WindowHandle focus) {
+  if (!lineBreak_ || lineBreak_->focus != focus) {
+    lineBreak_ = LineBreak{focus, typing_.LineBreakUnitFor(focus)};
+  }
+  return lineBreak_->unit;
 }
 
 RunOutcome Typist::TypeCharacter(WindowHandle focus, char32_t character) {

@@ -54,9 +54,10 @@ class Typist {
 
   // Types the Windows-1251 text, each byte as the character it stands for:
   // posted to `focus` one WM_CHAR at a time, the program's own messages
-  // handled after each, or as keyboard input. TargetRefused when the window
-  // refused a character (access denied, or a queue that stayed full) or
-  // refuses keyboard input.
+  // handled after each, or as keyboard input. A line break (CR LF, or a CR
+  // or LF alone) is one character posted, or one press of Enter.
+  // TargetRefused when the window refused a character (access denied, or a
+  // queue that stayed full) or refuses keyboard input.
   RunOutcome TypeText(WindowHandle focus, std::string_view text);
   // One character of any code point, as TypeText types its characters;
   // above U+FFFF its two UTF-16 units, high surrogate first.
@@ -72,6 +73,7 @@ class Typist {
 
  private:
   RunOutcome PostCharacter(WindowHandle focus, std::u16string_view units);
+  char16_t LineBreakUnit(WindowHandle focus);
   RunOutcome Emulate(std::u16string_view units);
   RunOutcome SendBatch(const std::vector<KeyboardEvent>& batch);
   RunOutcome BeforeFirstInput();
@@ -89,6 +91,12 @@ class Typist {
   StopRequest stopRequested_;
   bool inputStarted_ = false;  // keyboard input: the checks before the first event are done
   std::optional<std::uint16_t> enterScan_;  // Enter's scan code, once asked for
+  // The character a line break is posted as, for the focus window last asked about.
+  struct LineBreak {
+    WindowHandle focus;
+    char16_t unit;
+  };
+  std::optional<LineBreak> lineBreak_;
   // Posted characters, and key events counted twice since the target may
   // turn a key press into a posted character.
   long long queued_ = 0;

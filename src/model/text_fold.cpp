@@ -68,7 +68,8 @@ void AppendBytesFolded(std::string& out, std::string_view cp1251) {
 }  // namespace
 
 // A character stored as its tag folds as a character: «[U+04D8]» (Ә) as
-// «[u+04d9]» (ә), whatever the case of its digits.
+// «[u+04d9]» (ә), whatever the case of its digits, and the bracket stored
+// as «[U+005B]» as the «[» it is shown as.
 void AppendFolded(std::string& out, std::string_view cp1251) {
   std::size_t done = 0;
   for (std::size_t at = cp1251.find('['); at != std::string_view::npos;
@@ -76,7 +77,11 @@ void AppendFolded(std::string& out, std::string_view cp1251) {
     const auto tag = TagAt(cp1251, at);
     if (!tag) continue;
     AppendBytesFolded(out, cp1251.substr(done, at - done));
-    AppendTagFolded(out, SmallLetterOf(tag->first));
+    if (tag->first == U'[') {
+      out += '[';  // a bracket kept from taking the next tag into its name
+    } else {
+      AppendTagFolded(out, SmallLetterOf(tag->first));
+    }
     done = at + tag->second;
     at = done - 1;
   }

@@ -1,6 +1,7 @@
-// Message boxes. Texts are Windows-1251 in the stored form of every text:
-// a character beyond Windows-1251 (in an entry's or a group's name, in a
-// path) stands as its [U+XXXX] tag and is shown as that character.
+// Message boxes as the core asks for them. Texts are Windows-1251 in the
+// stored form of every text: a character beyond Windows-1251 (in an entry's
+// or a group's name, in a path) stands as its [U+XXXX] tag and is shown as
+// that character (ui/shown_dialogs.h, over the system's MessageBoxPort).
 #pragma once
 
 #include <string_view>

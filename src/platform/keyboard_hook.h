@@ -23,11 +23,16 @@ struct KeyText {
 struct HookedKey {
   std::uint8_t vk = 0;
   bool down = true;
-  bool injected = false;  // sent by a program (ours included), not typed
+  bool injected = false;  // sent by a program, not typed on the keyboard
+  // Sent by this program's own typing: it has reached the text already, or
+  // is on its way there, and is none of the user's typing. Other programs'
+  // injected keys (a remapping tool, the on-screen keyboard, another
+  // expander) are typing like any other key.
+  bool ours = false;
   // Ctrl, Alt or a Windows key held: a command rather than typing. AltGr
   // (Ctrl and Alt) typing a character is typing.
   bool shortcut = false;
-  // The rest is filled in for typed key presses only.
+  // The rest is filled in for key presses other than ours only.
   bool shift = false;  // Shift held
   KeyText text;
   WindowHandle window = 0;  // the foreground window
@@ -36,16 +41,17 @@ struct HookedKey {
   WindowHandle focus = 0;   // that thread's focus window; 0 when unknown
 };
 
-// Who hears the hook. OnKey and OnMouseButton run inside the hook, where
-// the system waits for the answer before any program gets the input: they
-// must be quick and must never type.
+// Who hears the hook. OnKey and OnMouseButton run inside the hook, on a
+// thread of the hook's own, where the system waits for the answer before
+// any program gets the input: they must be quick, must never type, and
+// share what they keep with the program's thread under a lock.
 class KeyboardHookSink {
  public:
   virtual ~KeyboardHookSink() = default;
   // True keeps the key from every program.
   virtual bool OnKey(const HookedKey& key) = 0;
   virtual void OnMouseButton() = 0;
-  // A message sent by PostToSelf has arrived; outside the hook.
+  // A message sent by PostToSelf has arrived; on the program's thread.
   virtual void OnPosted() = 0;
 };
 
@@ -55,11 +61,20 @@ class KeyboardHookPort {
   // Hooks the keyboard and the mouse buttons; false when the system refused.
   virtual bool Install(KeyboardHookSink& sink) = 0;
   virtual void Remove() = 0;
+  // True while the system's hook is in place: false after Remove, and after
+  // a failed install again (the system may drop the hook over a sleep or a
+  // locked session, and the port installs it anew then).
+  virtual bool Installed() const = 0;
   // Posts a message to the program's own queue; the sink's OnPosted runs
   // when it arrives, whether or not the hook is still installed.
   virtual void PostToSelf() = 0;
-  // An edit field that hides what is typed into it (a password field).
+  // An edit control that hides what is typed into it (a classic password
+  // field); quick enough to ask inside the hook.
   virtual bool IsPasswordField(WindowHandle window) = 0;
+  // Whether the element that has the keyboard focus now is a password
+  // field of any kind (a browser's, WPF's, Qt's), as accessibility tells;
+  // false when it cannot tell. Slow: never asked inside the hook.
+  virtual bool FocusedElementIsPassword() = 0;
 };
 
 }  // namespace qs

@@ -73,6 +73,10 @@ class TypingPort {
   // The file name of the program that owns the window ("putty.exe"), UTF-8;
   // empty when the system does not tell.
   virtual std::string ExecutableName(WindowHandle window) = 0;
+  // The one character a line break of the text is posted as to that focus
+  // window: CR, as the Enter key gives, where the control takes it as one
+  // line break, LF where it may ignore a CR.
+  virtual char16_t LineBreakUnitFor(WindowHandle focus) = 0;
 };
 
 }  // namespace qs

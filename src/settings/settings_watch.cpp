@@ -1,7 +1,8 @@
 #include "settings/settings_watch.h"
 
+#include <utility>
+
 #include "model/ascii_case.h"
-#include "model/entry_model.h"
 #include "settings/settings_file.h"
 
 namespace qs {
@@ -10,13 +11,6 @@ namespace {
 
 constexpr int kRetryLooks =
     SettingsWatch::kQuietRetryMs / static_cast<int>(TimerIntervalMs(TimerId::SettingsWatch));
-
-bool Reads(const FilePort& files, XmlReaderPort& xml) {
-  FileContents contents = files.ReadAll(SettingsPath(files));
-  if (!contents.ok) return false;
-  EntryModel scratch;
-  return ReadSettingsBytes(xml, std::move(contents.bytes), scratch).empty();
-}
 
 }  // namespace
 
@@ -31,24 +25,39 @@ std::optional<FileStamp> SettingsStamp(const FilePort& files) {
 
 void SettingsWatch::Accept(std::optional<FileStamp> stamp) {
   known_ = stamp;
-  tried_.reset();
+  broken_.reset();
+  reported_.reset();
+  failing_ = false;
   failedLooks_ = 0;
 }
 
-SettingsWatch::Verdict SettingsWatch::Look(const FilePort& files, XmlReaderPort& xml) {
+// The file is read once, whole, and what the look read is what the program
+// takes in: a second read could meet another program holding the file, or
+// other bytes.
+SettingsWatch::Look SettingsWatch::LookAt(const FilePort& files, XmlReaderPort& xml) {
   const std::optional<FileStamp> stamp = SettingsStamp(files);
   if (!stamp || stamp == known_) {
-    tried_.reset();
+    failing_ = false;
     failedLooks_ = 0;
-    return Verdict::Unchanged;
+    return {};
   }
-  if (tried_) ++failedLooks_;
+  if (failing_ && failedLooks_ < kRetryLooks) ++failedLooks_;
   // The same bytes as at the last try would fail again: only the time runs.
-  if (stamp != tried_) {
-    if (Reads(files, xml)) return Verdict::Reload;
-    tried_ = stamp;
+  if (stamp != broken_) {
+    FileContents contents = files.ReadAll(SettingsPath(files));
+    if (contents.ok) {
+      Look look{Verdict::Reload, stamp, EntryModel{}};
+      if (ReadSettingsBytes(xml, std::move(contents.bytes), look.read).empty()) return look;
+      broken_ = stamp;
+    }
+    failing_ = true;
   }
-  return failedLooks_ >= kRetryLooks ? Verdict::Reload : Verdict::Waiting;
+  if (failedLooks_ < kRetryLooks || stamp == reported_) return {Verdict::Waiting};
+  // A later change has its own quiet time.
+  reported_ = stamp;
+  failing_ = false;
+  failedLooks_ = 0;
+  return {Verdict::Report};
 }
 
 bool SettingsWatch::ChangedElsewhere(const FilePort& files) const {

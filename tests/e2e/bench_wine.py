@@ -295,7 +295,7 @@ class Delivery:
         mark = probe.mark()
         started = time.monotonic()
         send()
-        expected = text if mode == "post" else text.replace("\r\n", "\r")
+        expected = text.replace("\r\n", "\r")  # a line break is one CR either way
         wait_for(lambda: len(arrived(probe, mark, mode)) >= len(expected), 600,
                  lambda: f"the probe to take {len(expected)} characters "
                          f"({len(arrived(probe, mark, mode))} so far)", interval=0.05)

@@ -5,6 +5,8 @@ and picks, and the probe window logs what arrives: the posted characters,
 the key tags' keystrokes and, by their message times, each key tag's 50 ms
 pause, [SHIFTENTER] among them. Also a long text across two fields, Wine's
 own notepad, and runs cut short: the tray menu and «Выход» during a run, a target that closes.
+Line breaks of every kind arrive as one line break each, in a field with
+ES_WANTRETURN and in one without.
 
   test_insertion.py --list | [NAME...]
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
@@ -66,6 +68,13 @@ def key_tag_events(tag, field):
 TRANSLATED = {"ENTER": "\r", "CTRLENTER": "\n", "SHIFTENTER": "\r"}
 
 
+def one_per_line_break(text, unit="\r"):
+    """The text with each of its line breaks (CR LF, or a CR or LF alone) as
+    unit: the one character the program posts for a line break, or what a
+    field holds for one."""
+    return text.replace("\r\n", "\n").replace("\r", "\n").replace("\n", unit)
+
+
 def expected_events(text, field=0):
     """The probe's events for a picked text of literals and key tags: the
     posted characters and keystrokes as groups ("chars", events) and
@@ -75,6 +84,7 @@ def expected_events(text, field=0):
     rest = trim(text)
     while rest:
         literal, bracket, after = rest.partition("[")
+        literal = one_per_line_break(literal)
         if literal:
             groups.append(("chars", [("WM_CHAR", field, ord(c)) for c in literal]))
         if not bracket:
@@ -158,9 +168,9 @@ def check_received(probe, mark, text, timeout=10):
 
 
 def in_field(text):
-    """A field's text after these characters were posted to it: the EDIT
-    control turns each CR and each LF into a line break of its own."""
-    return "".join("\r\n" if c in "\r\n" else c for c in text)
+    """A field's text after the text was typed into it: one line break
+    (CR LF in an EDIT) for each line break of the text."""
+    return one_per_line_break(text, "\r\n")
 
 
 def pick(session, exe, hotkey, walk, photo=None):
@@ -213,8 +223,8 @@ PICKS = [
 
 def test_hotkeys_menu_and_keys():
     """Each saved hotkey opens the menu over the probe; the picked entry
-    arrives as exactly its characters (Cyrillic as UTF-16, CR LF as two
-    characters) and its key tags as exactly their keystrokes, each followed
+    arrives as exactly its characters (Cyrillic as UTF-16, a line break as
+    one character) and its key tags as exactly their keystrokes, each followed
     by its pause; characters after a Tab follow the focus to the next field."""
     with WineSession(settings=settings(hot=PICKS[0][0])) as s:
         exe = start_to_tray(s).process
@@ -278,6 +288,7 @@ def test_long_text_two_fields():
                          f"{[len(t) for t in s.probe.texts() or []]} characters "
                          f"of {[len(t) for t in expected]})")
         for field, part in ((0, first + second), (1, third)):
+            part = one_per_line_break(part)
             posted = s.probe.posted_text_since(mark, field)
             if posted != part:
                 at = first_difference(posted, part)
@@ -300,9 +311,8 @@ def test_notepad():
         menu, _ = open_snippet_menu(s, exe)
         s.key("Down", "Return")
         s.wait_for_menus_closed([menu])
-        # The EDIT turns the posted CR and LF into a line break each, and
-        # Wine hands CR LF to X as LF.
-        expected = "".join("\n" if c in "\r\n" else c for c in GREETING)
+        # One line break for the text's CR LF; Wine hands CR LF to X as LF.
+        expected = one_per_line_break(GREETING, "\n")
 
         def copied():
             s.click(x + width // 2, y + height // 2)
@@ -311,6 +321,25 @@ def test_notepad():
             return s.get_clipboard() == expected
         wait_for(copied, 10, lambda: f"notepad to hold {expected!r} "
                                      f"(its Copy gave {s.get_clipboard()!r})", interval=0.3)
+
+
+LINES = "Первая строка\r\nвторая строка\nтретья\rчетвёртая\r\n\r\nшестая"
+
+
+def test_line_breaks():
+    """CR LF, a lone LF and a lone CR each posted as one character, and each
+    one line break in the field: CR (Enter's character) in a field with
+    ES_WANTRETURN, LF in one without, which in a window running
+    IsDialogMessage ignores a CR."""
+    for probe_args, unit in (([], "\r"), (["--no-wantreturn"], "\n")):
+        log(f"probe {' '.join(probe_args) or 'as it is'}: line breaks posted as {unit!r}")
+        with WineSession(settings=run_settings(LINES), probe_args=probe_args) as s:
+            exe = start_to_tray(s).process
+            mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+            expected = [in_field(LINES), ""]
+            s.probe.wait_texts(expected)
+            hold_for(lambda: s.probe.texts() == expected, 0.5, "the fields to stay as they are")
+            s.probe.wait_posted_text(mark, one_per_line_break(LINES, unit))
 
 
 # How soon the program answers the tray during a run, and leaves on «Выход».

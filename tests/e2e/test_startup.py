@@ -11,7 +11,8 @@ import functools
 import os
 import sys
 
-from harness import WineSession, hold_for, log, run_tests, start_shown, start_to_tray, wait_for
+from harness import (WineSession, WinRead, hold_for, log, run_tests, start_shown, start_to_tray,
+                     wait_for)
 from harness import Entry, Settings
 
 TITLE = "Quipstream"
@@ -132,20 +133,32 @@ test_autostart_off = functools.partial(autostart, False, lambda s: s.winepath(s.
 
 def test_corrupt_settings():
     corrupt = settings().to_xml()[:60]
-    with WineSession(settings=corrupt) as s:
+    with WineSession(settings=corrupt) as s, WinRead(s) as w:
         exe, window, shown_at, _ = start_hidden_soon(s)
-        # The error report: a message box with the application title.
+        # The error report: the program's message box, which names the file
+        # and the copy kept of it.
+        box = w.wait_window(TITLE, "the error report of the unreadable Settings.xml",
+                            dialog=True, timeout=START_TIMEOUT)
+        text = w.message_text(box)
+        path = s.winepath(s.settings_path)
+        head = f"Файл настроек «{path}» повреждён: "
+        tail = f"\r\nЕго копия сохранена как «{path}.bad»."
+        if not (text.startswith(head) and text.endswith(tail)
+                and len(text) > len(head) + len(tail) + 1):
+            raise AssertionError(f"the error report reads {text!r}, not {head!r} + the reason "
+                                 f"+ {tail!r}")
+        for name in ("Settings.xml", "Settings.xml.bad"):
+            with open(os.path.join(s.app_dir, name), "rb") as f:
+                if f.read() != corrupt:
+                    raise AssertionError(f"{name} does not hold the unreadable file's bytes")
+        # The report is dismissed with Enter and the program carries on in the tray.
         report = wait_for(
             lambda: [m for m in s.xevents.maps(pid=exe.pid, title=TITLE, since=shown_at)
                      if m["window"] != window],
-            START_TIMEOUT, "the error report of the unreadable Settings.xml")[0]
-        with open(s.settings_path, "rb") as f:
-            if f.read() != corrupt:
-                raise AssertionError("Settings.xml was changed or replaced")
-        # The report is dismissed with Enter and the program carries on in the tray.
+            10, "the error report's X window")[0]
         s.focus_x_window(report["window"])
         s.key("Return")
-        wait_for(lambda: s.xevents.unmaps(report["window"]), 10, "the error report to close")
+        w.wait_gone(box["hwnd"], "the error report")
         hold_for(lambda: exe.poll() is None and not s.is_window_visible(window), STEADY,
                  "the program stays in the tray after the error")
         if not os.path.exists(s.settings_path):

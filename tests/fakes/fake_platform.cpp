@@ -337,6 +337,10 @@ std::string FakeInput::ExecutableName(WindowHandle window) {
   auto it = executables.find(window);
   return it == executables.end() ? std::string() : it->second;
 }
+char16_t FakeInput::LineBreakUnitFor(WindowHandle focus) {
+  auto it = lineBreakUnits.find(focus);
+  return it == lineBreakUnits.end() ? u'\r' : it->second;
+}
 void FakeInput::Pause(int milliseconds) {
   pausedMs += milliseconds;
   log_.push_back("Pause " + std::to_string(milliseconds));
@@ -355,10 +359,28 @@ void FakeInput::RunWaitingMessages() {
 }
 void FakeInput::ActivateRussianLayout() { log_.push_back("Layout 00000419"); }
 
+void FakeClipboard::Opened() {
+  ++openings;
+  if (afterOpening) {
+    auto change = std::move(afterOpening);
+    afterOpening = nullptr;
+    change();
+  }
+}
 ClipboardText FakeClipboard::ReadText() {
   ++reads;
   if (busy) return {ClipboardText::Status::Unavailable, {}};
-  return content;
+  ClipboardText read = content;
+  Opened();
+  return read;
+}
+HistoryClip FakeClipboard::ReadForHistory() {
+  ++reads;
+  if (busy) return {{ClipboardText::Status::Unavailable, {}}};
+  HistoryClip clip{content, isPrivate};
+  if (isPrivate) clip.content.text.clear();  // as the system's: a secret is not read
+  Opened();
+  return clip;
 }
 void FakeClipboard::SetText(std::string utf8) {
   content = {ClipboardText::Status::Ok, std::move(utf8)};
@@ -376,6 +398,7 @@ FakeKeyboardHook::FakeKeyboardHook(EventLog& log, FakeInput& input) : log_(log),
     key.vk = vk;
     key.down = down;
     key.injected = true;
+    key.ours = true;
     sink_->OnKey(key);
   };
 }
@@ -399,12 +422,19 @@ void FakeKeyboardHook::DeliverPosted() {
     if (sink_) sink_->OnPosted();
   }
 }
+bool FakeKeyboardHook::Injected(std::uint8_t vk, bool down, KeyText text) {
+  injecting_ = true;
+  const bool kept = Key(vk, down, text);
+  injecting_ = false;
+  return kept;
+}
 bool FakeKeyboardHook::Key(std::uint8_t vk, bool down, KeyText text, bool shortcut) {
   bool kept = false;
   if (installed && sink_) {
     HookedKey key;
     key.vk = vk;
     key.down = down;
+    key.injected = injecting_;
     key.shortcut = shortcut;
     if (down) {
       key.text = text;

@@ -197,6 +197,7 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   bool OtherProgramInFront(WindowHandle window) override;
   std::string WindowClassName(WindowHandle window) override;
   std::string ExecutableName(WindowHandle window) override;
+  char16_t LineBreakUnitFor(WindowHandle focus) override;
   void ActivateRussianLayout() override;
   // A slow target handles everything still in its queue.
   void HandleQueued();
@@ -223,6 +224,9 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   // Window classes and the programs that own the windows (none by default).
   std::map<WindowHandle, std::string> classNames;
   std::map<WindowHandle, std::string> executables;
+  // The character a line break is posted as to each focus window; CR when
+  // not given.
+  std::map<WindowHandle, char16_t> lineBreakUnits;
   // When set, a key event with this vk moves the thread's focus there
   // (as Tab moves the focus between fields).
   std::map<std::uint8_t, WindowHandle> focusAfterKey;
@@ -267,7 +271,7 @@ class FakeClipboard : public ClipboardPort {
   explicit FakeClipboard(EventLog& log) : log_(log) {}
   std::uint32_t SequenceNumber() override { return sequence; }
   ClipboardText ReadText() override;
-  bool IsPrivate() override { return isPrivate; }
+  HistoryClip ReadForHistory() override;
   // Puts a text on the clipboard (bumps the sequence number).
   void SetText(std::string utf8);
   void SetNoText();
@@ -277,8 +281,13 @@ class FakeClipboard : public ClipboardPort {
   bool isPrivate = false;
   bool busy = false;  // held open by another program
   int reads = 0;
+  int openings = 0;  // every call that opens the clipboard
+  // Runs once, after the next opening has closed: another program changing
+  // the clipboard between two openings.
+  std::function<void()> afterOpening;
 
  private:
+  void Opened();
   EventLog& log_;
 };
 
@@ -298,7 +307,9 @@ class FakeKeyboardHook : public KeyboardHookPort {
   bool Install(KeyboardHookSink& sink) override;
   void Remove() override;
   void PostToSelf() override;
+  bool Installed() const override { return installed; }
   bool IsPasswordField(WindowHandle window) override { return passwordFields.count(window) != 0; }
+  bool FocusedElementIsPassword() override { return focusIsPassword; }
 
   // The user types: each character's key goes down and up in the
   // foreground window, as the fake layout (below) types it. Returns whether
@@ -307,6 +318,11 @@ class FakeKeyboardHook : public KeyboardHookPort {
   bool Type(std::u32string_view characters);
   // One key event; the text is what the key types, for a key press.
   bool Key(std::uint8_t vk, bool down, KeyText text = {}, bool shortcut = false);
+  // The same key sent by another program (a remapping tool, the on-screen
+  // keyboard, another expander).
+  bool Injected(std::uint8_t vk, bool down, KeyText text = {});
+  // The system drops the hook without a word (after a sleep, say).
+  void Drop() { installed = false; }
   void Click();
   // Delivers the messages posted so far.
   void DeliverPosted();
@@ -315,6 +331,7 @@ class FakeKeyboardHook : public KeyboardHookPort {
   bool refuse = false;
   int posted = 0;
   std::set<WindowHandle> passwordFields;
+  bool focusIsPassword = false;  // what accessibility says of the focused element
   std::set<WindowHandle> ownWindows;  // foreground windows of the program itself
   bool shiftHeld = false;
   std::u32string passed;  // the characters of the key presses that were let through
@@ -323,6 +340,7 @@ class FakeKeyboardHook : public KeyboardHookPort {
   EventLog& log_;
   FakeInput& input_;
   KeyboardHookSink* sink_ = nullptr;
+  bool injecting_ = false;
 };
 
 // What a character is typed with on the fake layout: its key, and the key

@@ -102,29 +102,43 @@ TEST(Win32Clipboard, ContentsWithoutTextAreNoText) {
   EXPECT_EQ(Win32Clipboard().ReadText().status, Status::NoText);
 }
 
+// Holds the clipboard open from another thread while it lives. With a
+// window, as programs do: Wine lets two threads open the clipboard when
+// neither names one.
+class ClipboardHolder {
+ public:
+  ClipboardHolder() {
+    holder_ = std::thread([this] {
+      const test::ProbeWindow window;
+      const bool ok = ::OpenClipboard(window.hwnd()) != FALSE;
+      ::SetEvent(opened_.get());
+      if (!ok) return;
+      ::WaitForSingleObject(release_.get(), 10000);
+      ::CloseClipboard();
+    });
+    EXPECT_EQ(::WaitForSingleObject(opened_.get(), 10000), WAIT_OBJECT_0);
+  }
+  ~ClipboardHolder() {
+    ::SetEvent(release_.get());
+    holder_.join();
+  }
+
+ private:
+  const unique_kernel_handle opened_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  const unique_kernel_handle release_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::thread holder_;
+};
+
 TEST(Win32Clipboard, HeldOpenByAnotherThreadIsUnavailable) {
   { ClipboardWriter().PutText(L"text"); }
-  HANDLE opened = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  const unique_kernel_handle openedOwner(opened), releaseOwner(release);
-  std::thread holder([&] {
-    // With a window, as programs do: Wine lets two threads open the
-    // clipboard when neither names one.
-    const test::ProbeWindow window;
-    const bool ok = ::OpenClipboard(window.hwnd()) != FALSE;
-    ::SetEvent(opened);
-    if (!ok) return;
-    ::WaitForSingleObject(release, 10000);
-    ::CloseClipboard();
-  });
-  ASSERT_EQ(::WaitForSingleObject(opened, 10000), WAIT_OBJECT_0);
-
-  const DWORD start = ::GetTickCount();
-  const ClipboardText text = Win32Clipboard().ReadText();
-  const DWORD elapsed = ::GetTickCount() - start;
-  ::SetEvent(release);
-  holder.join();
-
+  DWORD elapsed = 0;
+  ClipboardText text;
+  {
+    const ClipboardHolder holder;
+    const DWORD start = ::GetTickCount();
+    text = Win32Clipboard().ReadText();
+    elapsed = ::GetTickCount() - start;
+  }
   EXPECT_EQ(text.status, Status::Unavailable);
   EXPECT_LT(elapsed, 500u) << "the retries must not stall the 100 ms poll for long";
   EXPECT_EQ(Win32Clipboard().ReadText().status, Status::Ok);
@@ -139,7 +153,9 @@ TEST(Win32Clipboard, SequenceNumberMovesWithEveryChange) {
   EXPECT_EQ(clipboard.SequenceNumber(), after);
 }
 
-TEST(Win32Clipboard, PrivacyMarkersAreHonoured) {
+// The text and its marks come from one opening; a text marked private is
+// not even read.
+TEST(Win32Clipboard, HistoryReadHonoursThePrivacyMarkers) {
   struct Case {
     const char* name;
     const wchar_t* marker;  // none for plain text
@@ -157,12 +173,32 @@ TEST(Win32Clipboard, PrivacyMarkersAreHonoured) {
   for (const Case& c : cases) {
     {
       ClipboardWriter writer;
-      writer.PutText(L"secret");
+      writer.PutText(L"secret \u2713");
       if (c.marker) writer.PutDword(c.marker, c.value);
     }
-    EXPECT_EQ(clipboard.IsPrivate(), c.isPrivate) << c.name;
-    EXPECT_EQ(clipboard.ReadText().text, "secret") << c.name;
+    const HistoryClip clip = clipboard.ReadForHistory();
+    EXPECT_EQ(clip.content.status, Status::Ok) << c.name;
+    EXPECT_EQ(clip.isPrivate, c.isPrivate) << c.name;
+    EXPECT_EQ(clip.content.text, c.isPrivate ? "" : "secret ✓") << c.name;
+    EXPECT_EQ(clipboard.ReadText().text, "secret ✓") << c.name;
   }
+}
+
+TEST(Win32Clipboard, HistoryReadOfNoTextOrABusyClipboard) {
+  { ClipboardWriter().PutDword(L"ExcludeClipboardContentFromMonitorProcessing", 0); }
+  HistoryClip clip = Win32Clipboard().ReadForHistory();
+  EXPECT_EQ(clip.content.status, Status::NoText);
+  EXPECT_FALSE(clip.isPrivate);
+
+  { ClipboardWriter().PutText(L"text"); }
+  {
+    const ClipboardHolder holder;
+    clip = Win32Clipboard().ReadForHistory();
+  }
+  EXPECT_EQ(clip.content.status, Status::Unavailable);
+  clip = Win32Clipboard().ReadForHistory();
+  EXPECT_EQ(clip.content.status, Status::Ok);
+  EXPECT_EQ(clip.content.text, "text");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "model/cp1251.h"
 #include "ui/win32/input_box.h"
 #include "win32/test_environment.h"
 
@@ -72,12 +71,17 @@ class Win32DialogsTest : public testing::Test {
   InputBox inputBox{[this] { return reinterpret_cast<WindowHandle>(owner.hwnd()); }};
 };
 
+// The texts come in UTF-8 and are shown as they are: every character, and a
+// tag as written (the stored form is the core's business).
 TEST_F(Win32DialogsTest, MessageAndErrorShowTheTextUnderTheProgramsTitle) {
   struct Case {
     const char* name;
     void (Win32Dialogs::*show)(std::string_view);
     bool icon;
   };
+  // "Нет записей ✓ 😀 [U+2713]"
+  const std::wstring shown =
+      L"\u041D\u0435\u0442 \u0437\u0430\u043F\u0438\u0441\u0435\u0439 \u2713 \xD83D\xDE00 [U+2713]";
   const Case cases[] = {
       {"message", &Win32Dialogs::ShowMessage, false},
       {"error", &Win32Dialogs::ShowError, true},
@@ -86,13 +90,12 @@ TEST_F(Win32DialogsTest, MessageAndErrorShowTheTextUnderTheProgramsTitle) {
     WhenDialogShown(
         [&](HWND box) {
           EXPECT_EQ(TextOf(box), L"Quipstream") << c.name;
-          EXPECT_TRUE(HasChildWithText(box, L"\u041D\u0435\u0442 \u0437\u0430\u043F\u0438\u0441\u0435\u0439"))
-              << c.name;  // "Нет записей"
+          EXPECT_TRUE(HasChildWithText(box, shown)) << c.name;
           EXPECT_EQ(::GetWindow(box, GW_OWNER), owner.hwnd()) << c.name;
           EXPECT_EQ(ShowsIcon(box), c.icon) << c.name;
           PressKey(box, VK_RETURN);
         },
-        [&] { (dialogs.*c.show)("Нет записей"_cp1251); });
+        [&] { (dialogs.*c.show)("Нет записей ✓ 😀 [U+2713]"); });
   }
 }
 
@@ -100,15 +103,17 @@ TEST_F(Win32DialogsTest, ConfirmIsYesByDefaultAndNoOnRequest) {
   bool answer = false;
   WhenDialogShown(
       [&](HWND box) {
-        EXPECT_EQ(TextOf(box), L"\u0423\u0434\u0430\u043B\u0435\u043D\u0438\u0435");  // "Удаление"
+        EXPECT_EQ(TextOf(box), L"\u0423\u0434\u0430\u043B\u0435\u043D\u0438\u0435 \u2713");  // "Удаление ✓"
+        EXPECT_TRUE(HasChildWithText(box, L"\u0423\u0434\u0430\u043B\u0438\u0442\u044C \u00AB\u04D9\u00BB?"))
+            << "Удалить «ә»?";
         EXPECT_FALSE(ShowsIcon(box));
         PressKey(box, VK_RETURN);
       },
-      [&] { answer = dialogs.Confirm("Удалить группу?"_cp1251, "Удаление"_cp1251); });
+      [&] { answer = dialogs.Confirm("Удалить «ә»?", "Удаление ✓"); });
   EXPECT_TRUE(answer);
 
   WhenDialogShown([](HWND box) { ::PostMessageW(box, WM_COMMAND, IDNO, 0); },
-                  [&] { answer = dialogs.Confirm("Удалить группу?"_cp1251, "Удаление"_cp1251); });
+                  [&] { answer = dialogs.Confirm("Удалить «ә»?", "Удаление ✓"); });
   EXPECT_FALSE(answer);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handle_types.h"
 #include "platform/win32/text_convert.h"
 #include "win32/test_environment.h"
 
@@ -205,6 +206,70 @@ TEST(Win32Input, OtherProgramInFrontComparesTheForegroundsProgram) {
   ::GetWindowThreadProcessId(::GetDesktopWindow(), &desktopProcess);
   ASSERT_NE(desktopProcess, ::GetCurrentProcessId());
   EXPECT_FALSE(input.OtherProgramInFront(Handle(::GetDesktopWindow())));
+}
+
+// Another program (Wine's or Windows' notepad) started for the test, and
+// ended with it.
+class OtherProgram {
+ public:
+  OtherProgram() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring command = L"notepad.exe";
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info)) {
+      return;
+    }
+    process_.reset(info.hProcess);
+    const unique_kernel_handle thread(info.hThread);
+    ::WaitForInputIdle(process_.get(), 10'000);
+    for (int waited = 0; window_ == nullptr && waited < 10'000; waited += 50) {
+      ::EnumWindows(
+          [](HWND hwnd, LPARAM self) {
+            auto* program = reinterpret_cast<OtherProgram*>(self);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hwnd, &owner);
+            if (owner != ::GetProcessId(program->process_.get()) || !::IsWindowVisible(hwnd)) {
+              return TRUE;
+            }
+            program->window_ = hwnd;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(this));
+      if (window_ == nullptr) ::Sleep(50);
+    }
+  }
+  ~OtherProgram() {
+    if (process_) {
+      ::TerminateProcess(process_.get(), 0);
+      ::WaitForSingleObject(process_.get(), 5'000);
+    }
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  HWND window() const { return window_; }
+
+ private:
+  unique_kernel_handle process_;
+  HWND window_ = nullptr;
+};
+
+// The other program's window in front: keys would land there, not in the
+// probe; nor does the other program count as in front of its own window.
+TEST(Win32Input, OtherProgramInFrontSeesAnotherProgramsWindow) {
+  test::ProbeWindow probe;
+  const OtherProgram other;
+  ASSERT_NE(other.window(), nullptr) << "notepad's window did not appear";
+  Win32Input input;
+  // The foreground may take a moment to pass to the other process's thread.
+  for (int waited = 0; ::GetForegroundWindow() != other.window() && waited < 5'000; waited += 50) {
+    ::SetForegroundWindow(other.window());
+    input.Pause(50);
+  }
+  ASSERT_EQ(::GetForegroundWindow(), other.window());
+  EXPECT_TRUE(input.OtherProgramInFront(Handle(probe.hwnd())));
+  EXPECT_FALSE(input.OtherProgramInFront(Handle(other.window())));
 }
 
 TEST(Win32Input, WindowThreadAndFocusQuery) {

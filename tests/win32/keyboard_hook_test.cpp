@@ -1,6 +1,8 @@
-// The low-level keyboard hook: injected keys pass it marked as such, its
-// posted message comes back outside the hook, and password fields are told
-// apart from other windows by their class and style.
+// The low-level keyboard hook: on a thread of its own, it tells the
+// program's own injected keys from other programs' (which are typing, a
+// character beyond U+FFFF sent as two units being one character), it can be
+// installed anew, its posted message comes back on the program's thread,
+// and password fields are told apart by their class and style.
 #include "platform/win32/keyboard_hook.h"
 
 #include <windows.h>
@@ -8,20 +10,32 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#include "platform/win32/input.h"
 
 namespace qs::win32 {
 namespace {
 
+// Called on the hook's thread; read on the test's.
 class RecordingSink : public KeyboardHookSink {
  public:
   bool OnKey(const HookedKey& key) override {
+    const std::lock_guard lock(mutex);
     keys.push_back(key);
     return false;
   }
   void OnMouseButton() override {}
   void OnPosted() override { ++posted; }
+  std::vector<HookedKey> Keys() {
+    const std::lock_guard lock(mutex);
+    return keys;
+  }
+  std::size_t Count() { return Keys().size(); }
 
+  std::mutex mutex;
   std::vector<HookedKey> keys;
   int posted = 0;
 };
@@ -51,25 +65,82 @@ void SendKey(WORD vk, DWORD flags) {
   ::SendInput(1, &input, sizeof input);
 }
 
-TEST(Win32KeyboardHook, InjectedKeysPassItMarkedAsInjected) {
+void SendUnit(wchar_t unit, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wScan = unit;
+  input.ki.dwFlags = KEYEVENTF_UNICODE | flags;
+  ::SendInput(1, &input, sizeof input);
+}
+
+// The keys of another program are typing, with their text; ours are marked
+// and carry nothing more. The hook answers while the installing thread is
+// busy elsewhere (it pumps no message here).
+TEST(Win32KeyboardHook, OtherProgramsKeysAreTypingOursAreMarked) {
   RecordingSink sink;
   Win32KeyboardHook hook(::GetModuleHandleW(nullptr));
   ASSERT_TRUE(hook.Install(sink));
+  EXPECT_TRUE(hook.Installed());
   SendKey(VK_F24, 0);
   SendKey(VK_F24, KEYEVENTF_KEYUP);
-  ASSERT_TRUE(PumpUntil([&] { return sink.keys.size() >= 2; }));
-  EXPECT_EQ(sink.keys[0].vk, VK_F24);
-  EXPECT_TRUE(sink.keys[0].down);
-  EXPECT_TRUE(sink.keys[0].injected);
-  EXPECT_FALSE(sink.keys[1].down);
-  EXPECT_TRUE(sink.keys[1].injected);
+  for (const wchar_t unit : std::wstring(L"\u0436\xD83D\xDE00")) {
+    SendUnit(unit, 0);
+    SendUnit(unit, KEYEVENTF_KEYUP);
+  }
+  Win32Input ours;
+  ours.KeyEvent(VK_F24, 0, 0);
+  ours.KeyEvent(VK_F24, 0, KEYEVENTF_KEYUP);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (sink.Count() < 10 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no message handled here
+  }
+  const std::vector<HookedKey> keys = sink.Keys();
+  ASSERT_EQ(keys.size(), 10u);
+  EXPECT_EQ(keys[0].vk, VK_F24);
+  EXPECT_TRUE(keys[0].down);
+  EXPECT_TRUE(keys[0].injected);
+  EXPECT_FALSE(keys[0].ours);
+  EXPECT_NE(keys[0].window, 0u);  // described as typing
+  EXPECT_FALSE(keys[1].down);
+  // ж, then the emoji's two halves: one character, with the second.
+  EXPECT_EQ(keys[2].text.kind, KeyText::Kind::Characters);
+  EXPECT_EQ(keys[2].text.characters[0], U'\u0436');
+  EXPECT_EQ(keys[4].text.kind, KeyText::Kind::None);
+  EXPECT_EQ(keys[6].text.kind, KeyText::Kind::Characters);
+  ASSERT_EQ(keys[6].text.count, 1);
+  EXPECT_EQ(keys[6].text.characters[0], U'\U0001F600');
+  EXPECT_TRUE(keys[8].ours);
+  EXPECT_TRUE(keys[8].down);
+  EXPECT_TRUE(keys[9].ours);
 
   hook.Remove();
-  const std::size_t seen = sink.keys.size();
+  EXPECT_FALSE(hook.Installed());
   SendKey(VK_F24, 0);
   SendKey(VK_F24, KEYEVENTF_KEYUP);
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-  EXPECT_EQ(sink.keys.size(), seen);
+  EXPECT_EQ(sink.Count(), 10u);
+}
+
+// What a resume from sleep and a session unlock do: the hooks go and come
+// again, and keys pass as before. Without a hook thread there is nothing to
+// install again.
+TEST(Win32KeyboardHook, InstalledAnewKeysStillPass) {
+  RecordingSink sink;
+  Win32KeyboardHook hook(::GetModuleHandleW(nullptr));
+  EXPECT_FALSE(hook.Reinstall());
+  ASSERT_TRUE(hook.Install(sink));
+  EXPECT_TRUE(hook.Reinstall());
+  EXPECT_TRUE(hook.Installed());
+  SendKey(VK_F24, 0);
+  SendKey(VK_F24, KEYEVENTF_KEYUP);
+  EXPECT_TRUE(PumpUntil([&] { return sink.Count() >= 2; }));
+  hook.Remove();
+  EXPECT_FALSE(hook.Reinstall());
+  EXPECT_FALSE(hook.Installed());
+  ASSERT_TRUE(hook.Install(sink));  // and once more after a removal
+  SendKey(VK_F24, 0);
+  EXPECT_TRUE(PumpUntil([&] { return sink.Count() >= 3; }));
+  SendKey(VK_F24, KEYEVENTF_KEYUP);
 }
 
 TEST(Win32KeyboardHook, APostedMessageComesBackOnceEachAlsoWithoutTheHook) {

@@ -26,6 +26,7 @@
 #include "ui/group_manager.h"
 #include "ui/search_window.h"
 #include "ui/settings_window.h"
+#include "ui/shown_dialogs.h"
 #include "ui/snippet_exchange.h"
 #include "ui/win32/entry_editor_window.h"
 #include "ui/win32/group_manager_window.h"
@@ -82,7 +83,8 @@ int Run(HINSTANCE instance, int showCommand) {
   Win32Input input;
   Win32Hotkey hotkey(mainWindowHandle);
   Win32Clock clock;
-  Win32Dialogs dialogs(dialogOwner);
+  Win32Dialogs messageBoxes(dialogOwner);
+  ShownDialogs dialogs(messageBoxes);
   InputBox inputBox(dialogOwner);
   Win32KeyboardHook keyboardHook(instance);
   Win32FileDialogs fileDialogs(dialogOwner);

@@ -19,19 +19,9 @@ unique_open_clipboard OpenWithRetries() {
   return {};
 }
 
-}  // namespace
-
-std::uint32_t Win32Clipboard::SequenceNumber() { return ::GetClipboardSequenceNumber(); }
-
-ClipboardText Win32Clipboard::ReadText() {
+// The text of the clipboard this thread holds open.
+ClipboardText ReadOpenText() {
   ClipboardText result;
-  // The system offers CF_UNICODETEXT for CF_TEXT and CF_OEMTEXT too.
-  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) return result;  // NoText
-  const unique_open_clipboard clipboard = OpenWithRetries();
-  if (!clipboard) {
-    result.status = ClipboardText::Status::Unavailable;
-    return result;
-  }
   if (const auto text = ReadTextBlock(::GetClipboardData(CF_UNICODETEXT))) {
     result.status = ClipboardText::Status::Ok;
     result.text = WideToUtf8(*text);
@@ -39,9 +29,10 @@ ClipboardText Win32Clipboard::ReadText() {
   return result;
 }
 
-// The markers password managers and Windows' own history honour. The first
-// two need no data; the history flag counts only with the value 0.
-bool Win32Clipboard::IsPrivate() {
+// The markers password managers and Windows' own history honour, on the
+// clipboard this thread holds open. The first two need no data; the history
+// flag counts only with the value 0.
+bool MarkedPrivate() {
   static const UINT exclude = ::RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
   static const UINT viewerIgnore = ::RegisterClipboardFormatW(L"Clipboard Viewer Ignore");
   static const UINT history = ::RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
@@ -50,11 +41,39 @@ bool Win32Clipboard::IsPrivate() {
     return true;
   }
   if (!history || !::IsClipboardFormatAvailable(history)) return false;
-  const unique_open_clipboard clipboard = OpenWithRetries();
-  // Marked but unreadable: rather keep a secret out of the history.
-  if (!clipboard) return true;
   const auto value = ReadDwordBlock(::GetClipboardData(history));
   return !value || *value == 0;
+}
+
+}  // namespace
+
+std::uint32_t Win32Clipboard::SequenceNumber() { return ::GetClipboardSequenceNumber(); }
+
+ClipboardText Win32Clipboard::ReadText() {
+  // The system offers CF_UNICODETEXT for CF_TEXT and CF_OEMTEXT too.
+  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) return {};  // NoText
+  const unique_open_clipboard clipboard = OpenWithRetries();
+  if (!clipboard) return {ClipboardText::Status::Unavailable, {}};
+  return ReadOpenText();
+}
+
+HistoryClip Win32Clipboard::ReadForHistory() {
+  HistoryClip clip;
+  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) return clip;  // NoText
+  const unique_open_clipboard clipboard = OpenWithRetries();
+  if (!clipboard) {
+    clip.content.status = ClipboardText::Status::Unavailable;
+    return clip;
+  }
+  // Nobody can change the contents while this thread holds them open.
+  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) return clip;  // gone since
+  clip.isPrivate = MarkedPrivate();
+  if (clip.isPrivate) {
+    clip.content.status = ClipboardText::Status::Ok;
+    return clip;
+  }
+  clip.content = ReadOpenText();
+  return clip;
 }
 
 }  // namespace qs::win32

@@ -9,7 +9,7 @@ class Win32Clipboard : public ClipboardPort {
  public:
   std::uint32_t SequenceNumber() override;
   ClipboardText ReadText() override;
-  bool IsPrivate() override;
+  HistoryClip ReadForHistory() override;
 };
 
 }  // namespace qs::win32

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "expansion/stored_text.h"
 #include "platform/win32/text_convert.h"
 
 namespace qs::win32 {
@@ -12,22 +11,19 @@ constexpr const wchar_t* kTitle = L"Quipstream";
 
 HWND Owner(const WindowSource& source) { return reinterpret_cast<HWND>(source ? source() : 0); }
 
-std::wstring Shown(std::string_view stored) { return Utf8ToWide(ShownFromStored(stored)); }
-
 }  // namespace
 
-void Win32Dialogs::ShowMessage(std::string_view text) {
-  ::MessageBoxW(Owner(owner_), Shown(text).c_str(), kTitle, MB_OK);
+void Win32Dialogs::ShowMessage(std::string_view utf8) {
+  ::MessageBoxW(Owner(owner_), Utf8ToWide(utf8).c_str(), kTitle, MB_OK);
 }
 
-void Win32Dialogs::ShowError(std::string_view text) {
-  ::MessageBoxW(Owner(owner_), Shown(text).c_str(), kTitle, MB_OK | MB_ICONERROR);
+void Win32Dialogs::ShowError(std::string_view utf8) {
+  ::MessageBoxW(Owner(owner_), Utf8ToWide(utf8).c_str(), kTitle, MB_OK | MB_ICONERROR);
 }
 
-bool Win32Dialogs::Confirm(std::string_view text, std::string_view caption) {
-  return ::MessageBoxW(Owner(owner_), Shown(text).c_str(), Shown(caption).c_str(),
+bool Win32Dialogs::Confirm(std::string_view utf8, std::string_view captionUtf8) {
+  return ::MessageBoxW(Owner(owner_), Utf8ToWide(utf8).c_str(), Utf8ToWide(captionUtf8).c_str(),
                        MB_YESNO | MB_DEFBUTTON1) == IDYES;
 }
-
 
 }  // namespace qs::win32

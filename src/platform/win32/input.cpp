@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/handle_types.h"
+#include "platform/win32/own_input.h"
 #include "platform/win32/text_convert.h"
 
 namespace qs::win32 {
@@ -75,6 +76,7 @@ std::size_t Win32Input::SendKeyboard(std::span<const KeyboardEvent> events) {
     inputs[i].ki.wVk = events[i].vk;
     inputs[i].ki.wScan = events[i].scan;
     inputs[i].ki.dwFlags = events[i].flags;
+    inputs[i].ki.dwExtraInfo = kOwnInputMark;  // the keyboard hook lets ours pass
   }
   return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -174,6 +176,25 @@ std::string Win32Input::ExecutableName(WindowHandle window) {
   }
   const std::size_t slash = path.find_last_of(L"\\/");
   return WideToUtf8(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
+// A multi-line edit control without ES_WANTRETURN ignores a posted CR once
+// its program's message loop has passed it through IsDialogMessage (a
+// dialog's loop, or that of any window that moves the focus by Tab), which
+// cannot be seen from outside; an LF is one line break there either way.
+// Every other control is given CR, the Enter key's character. Windows'
+// real class sees through a superclass (a WinForms text box is an Edit);
+// Wine's names the superclass, which is then given CR.
+char16_t Win32Input::LineBreakUnitFor(WindowHandle focus) {
+  const HWND control = ToHwnd(focus);
+  wchar_t name[257];  // class names are at most 256 characters
+  const UINT length = ::RealGetWindowClassW(control, name, static_cast<UINT>(std::size(name)));
+  if (length == 0 || ::CompareStringOrdinal(name, static_cast<int>(length), L"Edit", -1, TRUE) !=
+                         CSTR_EQUAL) {
+    return u'\r';
+  }
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
+  return (style & ES_MULTILINE) != 0 && (style & ES_WANTRETURN) == 0 ? u'\n' : u'\r';
 }
 
 void Win32Input::ActivateRussianLayout() { ::LoadKeyboardLayoutW(L"00000419", KLF_ACTIVATE); }

@@ -31,6 +31,7 @@ class Win32Input : public ForegroundPort, public TypingPort, public KeyboardLayo
   bool OtherProgramInFront(WindowHandle window) override;
   std::string WindowClassName(WindowHandle window) override;
   std::string ExecutableName(WindowHandle window) override;
+  char16_t LineBreakUnitFor(WindowHandle focus) override;
 
   // KeyboardLayoutPort
   void ActivateRussianLayout() override;

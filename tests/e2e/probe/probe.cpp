@@ -5,13 +5,16 @@
 // exactly what arrived and in which order it was posted or injected
 // (arrival order differs: posted messages overtake input messages).
 //
-//   probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted]
+//   probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted] [--no-wantreturn]
 //
 // --class registers the main window under that class name (a class of the
 // programs that take no posted characters, say). --ignore-posted drops
 // every character posted to the fields (WM_CHAR with lparam 0, where a
 // character translated from a key carries the key's lparam): it is logged
 // but never reaches them, as in programs that read only the keyboard.
+// --no-wantreturn makes the two text fields multi-line edits without
+// ES_WANTRETURN, as in a dialog's: run through IsDialogMessage, such a
+// field ignores a posted CR and breaks the line at a posted LF.
 //
 // LOGFILE gets one line per event, flushed at once:
 //   READY pid=<windows pid> hwnd=0x... field0=l,t,r,b field1=l,t,r,b field2=l,t,r,b
@@ -49,6 +52,7 @@ constexpr UINT kResultDelayMs = 30;
 FILE* g_log = nullptr;
 std::wstring g_resultPath;
 bool g_ignorePosted = false;
+bool g_wantReturn = true;
 HWND g_main = nullptr;
 HWND g_fields[kFieldCount] = {};
 WNDPROC g_editProc = nullptr;
@@ -169,7 +173,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const bool password = i == kPasswordField;
         const DWORD style = password ? WS_CHILD | WS_VISIBLE | ES_PASSWORD | ES_AUTOHSCROLL
                                      : WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE |
-                                           ES_WANTRETURN | ES_AUTOVSCROLL;
+                                           (g_wantReturn ? ES_WANTRETURN : 0) | ES_AUTOVSCROLL;
         g_fields[i] = CreateWindowExW(
             WS_EX_CLIENTEDGE, L"EDIT", L"", style, 10, 10 + i * 120, 360, password ? 24 : 100,
             hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
@@ -217,6 +221,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
       className = arg.substr(8);
     } else if (arg == L"--ignore-posted") {
       g_ignorePosted = true;
+    } else if (arg == L"--no-wantreturn") {
+      g_wantReturn = false;
     } else if (fileCount < 2) {
       files[fileCount++] = arg;
     }
@@ -224,7 +230,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   LocalFree(argv);
   if (fileCount == 0 || className.empty()) {
     MessageBoxW(nullptr,
-                L"usage: probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted]",
+                L"usage: probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted] "
+                L"[--no-wantreturn]",
                 L"QS Probe", MB_OK);
     return 2;
   }

@@ -4,8 +4,9 @@
 //
 //   typing_loop.exe post|input TEXTFILE
 //
-// TEXTFILE is UTF-8. post: one PostMessageW(WM_CHAR) per UTF-16 unit, CR
-// and LF included, each post repeated until the queue takes it. input:
+// TEXTFILE is UTF-8. post: one PostMessageW(WM_CHAR) per UTF-16 unit, each
+// line break (CR LF, CR, LF) one CR, as the program posts it to the probe's
+// fields, each post repeated until the queue takes it. input:
 // SendInput calls of at most 128 events ending between characters, each
 // unit a Unicode key's press and release, each line break (CR LF, CR, LF)
 // one press of Enter with its scan code. Ends with 0 once all is sent.
@@ -50,7 +51,9 @@ HWND FocusOfForeground() {
 int Post(const std::wstring& text) {
   HWND focus = FocusOfForeground();
   if (!focus) return 3;
-  for (const wchar_t unit : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t unit = text[i] == L'\n' ? L'\r' : text[i];
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
     while (!PostMessageW(focus, WM_CHAR, unit, 0)) {
       if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA) return 4;
     }

@@ -24,8 +24,12 @@ constexpr WindowHandle kOurWindow = 0x700;  // the search window
 // (the focus moves to another field), {PASSWORD} (to a password field),
 // {CTRL+V} {CTRL+SPACE} {CTRL+BS}, {SHIFT+ENTER} {SHIFT+TAB} {SHIFT+SPACE},
 // {OURS} (the program's own window comes to the front), {BACK} (the
-// program typed into is in front again), and {INJ:x} (a program injects x).
-void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys) {
+// program typed into is in front again), {INJ:x} (another program injects
+// x), {OWN:x} (the program itself injects x), {PASTE} {APPS} (a paste,
+// by the keyboard or the context menu), {RUN} and {DONE} (a run of the
+// program starts and ends).
+void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys,
+           AbbreviationWatcher* watcher = nullptr) {
   auto key = [&](std::uint8_t vk, KeyText text = {}, bool shortcut = false) {
     hook.Key(vk, true, text, shortcut);
     hook.Key(vk, false);
@@ -78,8 +82,19 @@ void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys) {
     } else if (token == U"BACK") {
       input.foreground = 0x500;
     } else if (token.substr(0, 4) == U"INJ:") {
+      hook.Injected(FakeKeyOf(token[4]), true, CharacterText(token[4]));
+      hook.Injected(FakeKeyOf(token[4]), false);
+    } else if (token.substr(0, 4) == U"OWN:") {
       input.KeyEvent(FakeKeyOf(token[4]), 0, 0);
       input.KeyEvent(FakeKeyOf(token[4]), 0, 2);
+    } else if (token == U"PASTE") {
+      hook.shiftHeld = true;
+      key(kVkInsert);
+      hook.shiftHeld = false;
+    } else if (token == U"APPS") {
+      key(0x5D);
+    } else if (token == U"RUN" || token == U"DONE") {
+      if (watcher) watcher->SetRunUnderWay(token == U"RUN");
     } else {
       FAIL() << "unknown key token";
     }
@@ -122,7 +137,7 @@ class AbbreviationWatcherTest : public ::testing::Test {
 
   // Presses the keys and delivers the posted messages.
   std::vector<Typed> Run(std::u32string_view keys) {
-    Press(hook, fake.input, keys);
+    Press(hook, fake.input, keys, &watcher);
     hook.DeliverPosted();
     return std::move(typed);
   }
@@ -188,10 +203,24 @@ TEST_F(AbbreviationWatcherTest, ExpandsOnlyAWholeWord) {
       {"a dead key", U"{DEAD}adr ", std::nullopt},
       {"a dead key, then a space", U"{DEAD} adr ", address},
       {"Ctrl+V", U"{CTRL+V}adr ", std::nullopt},
-      // Keys that programs inject are not the user's.
-      {"injected before", U"{INJ:x}adr ", address},
-      {"injected inside", U"ad{INJ:x}r ", address},
-      {"an injected ending key", U"adr{INJ: }", std::nullopt},
+      // Other programs' keys are typing; the program's own are not.
+      {"another program's key before", U"{INJ:x}adr ", std::nullopt},
+      {"another program's key inside", U"ad{INJ:x}r ", std::nullopt},
+      {"another program types it", U"{INJ:a}{INJ:d}{INJ:r}{INJ: }", address},
+      {"another program's ending key", U"adr{INJ: }", address},
+      {"our own key before", U"{OWN:x}adr ", address},
+      {"our own ending key", U"adr{OWN: }", std::nullopt},
+      // Pastes change the text where we cannot see.
+      {"Shift+Insert inside", U"ad{PASTE}r ", std::nullopt},
+      {"Shift+Insert before", U"{PASTE}adr ", std::nullopt},
+      {"Shift+Insert, then a space", U"{PASTE} adr ", address},
+      {"the context-menu key inside", U"ad{APPS}r ", std::nullopt},
+      // A run of ours types meanwhile: nothing is matched, and what was
+      // typed among its characters is no part of the next word.
+      {"typed during a run", U"{RUN}adr {DONE}", std::nullopt},
+      {"a word of its own during a run", U"{RUN}x adr {DONE}", std::nullopt},
+      {"begun during a run", U"{RUN}ad{DONE}r ", std::nullopt},
+      {"typed once the run is done", U"{RUN}adr {DONE}adr ", address},
       // The word holds 30 characters.
       {"30 characters", Utf32(" " + kThirty + " "), Typed{"thirty", 30, EndingKey::Space}},
       {"30 characters after a letter", Utf32("x" + kThirty + " "), std::nullopt},
@@ -260,6 +289,31 @@ TEST_F(AbbreviationWatcherTest, HooksWhileThereIsAnAbbreviation) {
   hook.refuse = true;
   watcher.Watch(Abbreviations());
   EXPECT_FALSE(watcher.hooked());
+}
+
+// A password field that is no edit control is known only to accessibility,
+// asked once the hook has answered: the field gets back the ending key it
+// was denied, and nothing is erased or typed.
+TEST_F(AbbreviationWatcherTest, APasswordFieldOfAnyKindGetsOnlyItsEndingKeyBack) {
+  hook.focusIsPassword = true;
+  const std::vector<Typed> got = Run(U"adr{ENTER}");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].text, "");
+  EXPECT_EQ(got[0].erase, 0u);
+  EXPECT_EQ(got[0].ending, EndingKey::Enter);
+}
+
+// A hook the system dropped without a word (over a sleep, say) is not taken
+// for one in place, and the next watch installs it anew.
+TEST_F(AbbreviationWatcherTest, AHookTheSystemDroppedIsNotTakenForOne) {
+  ASSERT_TRUE(watcher.hooked());
+  hook.Drop();
+  EXPECT_FALSE(watcher.hooked());
+  fake.log.clear();
+  watcher.Watch(Abbreviations());
+  EXPECT_TRUE(watcher.hooked());
+  EXPECT_EQ(fake.log, (EventLog{"Hook off", "Hook on"}));
+  EXPECT_EQ(Run(U"adr ").size(), 1u);
 }
 
 TEST(EndsWordTest, PunctuationAndSpacesEndWordsLettersAndDigitsDoNot) {

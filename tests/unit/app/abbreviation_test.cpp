@@ -62,27 +62,109 @@ TEST_F(AbbreviationTest, AnAbbreviationIsReplacedByItsText) {
   EXPECT_FALSE(fake.timers.IsEnabled(TimerId::Typing));
 }
 
-// Typed while a pick is armed or typing, it waits its turn like a pick.
-TEST_F(AbbreviationTest, AnAbbreviationWaitsForTheRunInProgress) {
+bool HasBackspace(const EventLog& log) {
+  return std::find(log.begin(), log.end(), Press(0x08)[0]) != log.end();
+}
+
+// While a run is armed, typing or waiting its turn, no abbreviation is
+// matched: its erase would go out later, wherever the run had left the
+// caret. The ending key reaches the window as typed; once the runs are
+// done, abbreviations expand again.
+TEST_F(AbbreviationTest, NothingIsMatchedWhileARunIsUnderWay) {
+  enum class Stage { Armed, Typing, ArmedFromTheQueue };
+  const std::pair<const char*, Stage> cases[] = {{"armed", Stage::Armed},
+                                                 {"typing", Stage::Typing},
+                                                 {"the next pick, armed after a run",
+                                                  Stage::ArmedFromTheQueue}};
+  for (const auto& [name, stage] : cases) {
+    SCOPED_TRACE(name);
+    TestProgram p;
+    p.WriteSettings(WithAbbreviations());
+    p.Start();
+    FakeKeyboardHook& h = p.fake.keyboardHook;
+    bool kept = true;
+    auto typeAbbreviation = [&] {
+      h.passed.clear();
+      kept = h.Type(U"adr ");
+    };
+    p.fake.menus.nextChoice = 2;  // "Three": "third"
+    p.app.WMHotKey(1);
+    switch (stage) {
+      case Stage::Armed: typeAbbreviation(); break;
+      case Stage::Typing: p.fake.input.onProcessMessages = typeAbbreviation; break;
+      case Stage::ArmedFromTheQueue:
+        p.fake.input.onProcessMessages = [&] {
+          p.fake.menus.nextChoice = 0;
+          p.app.WMHotKey(1);
+        };
+        break;
+    }
+    p.fake.log.clear();
+    p.app.OnTimer(TimerId::Typing);
+    if (stage == Stage::ArmedFromTheQueue) {
+      ASSERT_TRUE(p.fake.timers.IsEnabled(TimerId::Typing));
+      typeAbbreviation();
+      p.app.OnTimer(TimerId::Typing);
+    }
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(h.passed, U"adr ");
+    EXPECT_EQ(h.posted, 0);
+    h.DeliverPosted();
+    EXPECT_FALSE(HasBackspace(p.fake.log));
+
+    p.fake.log.clear();
+    EXPECT_TRUE(h.Type(U"adr "));
+    h.DeliverPosted();
+    EXPECT_TRUE(HasBackspace(p.fake.log));
+  }
+}
+
+// Found just before a run got under way (the hook's message still on its
+// way), it is dropped rather than typed after the run: its erase would
+// take the end of the run's text. While nothing has been typed yet, its
+// ending key, kept by the hook, goes to the window at once.
+TEST_F(AbbreviationTest, AnAbbreviationFoundBeforeARunIsDroppedNotTypedAfterIt) {
+  enum class Then { RunTypes, SettingsWindowOpens };
+  const std::pair<const char*, Then> cases[] = {{"the run types", Then::RunTypes},
+                                                {"the settings window opens", Then::SettingsWindowOpens}};
+  for (const auto& [name, then] : cases) {
+    SCOPED_TRACE(name);
+    TestProgram p;
+    p.WriteSettings(WithAbbreviations());
+    p.Start();
+    FakeKeyboardHook& h = p.fake.keyboardHook;
+    EXPECT_TRUE(h.Type(U"adr "));
+    p.fake.menus.nextChoice = 2;  // "Three": "third"
+    p.app.WMHotKey(1);
+    p.fake.log.clear();
+    h.DeliverPosted();
+    EXPECT_EQ(p.fake.log, Press(0x20));
+    if (then == Then::RunTypes) {
+      p.app.OnTimer(TimerId::Typing);
+      EXPECT_EQ(p.fake.log, Join({Press(0x20), {"Timer3 off", "Foreground 0x500"}, Chars("third"),
+                                  {"Caption Quipstream"}}));
+    } else {
+      p.app.N2Click();
+      EXPECT_TRUE(p.fake.tray.balloons.empty());  // nothing was lost
+    }
+    EXPECT_FALSE(p.fake.timers.IsEnabled(TimerId::Typing));
+    p.app.OnTimer(TimerId::Typing);
+    EXPECT_FALSE(HasBackspace(p.fake.log));
+  }
+
+  // Delivered while a run types: the text goes on, nothing is erased
+  // afterwards; the ending key has no place left to go.
   WriteSettings(WithAbbreviations());
   Start();
-  fake.menus.nextChoice = 2;  // "Three": "third"
+  EXPECT_TRUE(hook.Type(U"adr "));
+  fake.menus.nextChoice = 2;
   app.WMHotKey(1);
-  hook.Type(U"adr ");
-  hook.DeliverPosted();
+  fake.input.onProcessMessages = [&] { hook.DeliverPosted(); };
   fake.log.clear();
   app.OnTimer(TimerId::Typing);
-  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
-                            Chars("third"),
-                            {"Caption Quipstream", "Caption Street 1", "Foreground 0x500",
-                             "Timer3 on"}}));
-  fake.log.clear();
-  app.OnTimer(TimerId::Typing);
-  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"},
-                            Press(0x08), Press(0x08), Press(0x08),
-                            Chars("Street 1"),
-                            Press(0x20),
+  EXPECT_EQ(fake.log, Join({{"Timer3 off", "Foreground 0x500"}, Chars("third"),
                             {"Caption Quipstream"}}));
+  EXPECT_FALSE(fake.timers.IsEnabled(TimerId::Typing));
 }
 
 }  // namespace

@@ -102,9 +102,12 @@ TEST_F(ClipboardPollTest, CopiedCharactersOutsideWindows1251BecomeTags) {
        "[U+1F600][U+1F600][U+1F600]",
        "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"},
       // A bracket that would take a following tag into its name is stored
-      // as a tag too, and shown as written since Windows-1251 has it.
+      // as a tag too, and shown as the bracket it is.
       {"[✓] и [😀", "[U+005B][U+2713]] и [U+005B][U+1F600]",
-       "[U+005B][U+2713]] и [U+005B][U+1F600]", "[U+005B]✓] и [U+005B]😀"},
+       "[U+005B][U+2713]] и [U+005B][U+1F600]", "[✓] и [😀"},
+      // Cut off from the character it stands before, it is a plain bracket.
+      {"abcdefghijklmnopqrstuvwxyzabc[😀", "abcdefghijklmnopqrstuvwxyzabc[U+005B][U+1F600]",
+       "abcdefghijklmnopqrstuvwxyzabc[", "abcdefghijklmnopqrstuvwxyzabc["},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.copied);
@@ -159,6 +162,26 @@ TEST_F(ClipboardPollTest, PrivateTextsNeverEnterTheHistory) {
   fake.clipboard.isPrivate = false;
   Copy("B");
   Ticks(1);
+  EXPECT_EQ(HistoryCaptions(), (std::vector<std::string>{"A", "B"}));
+}
+
+// Password managers mark what they copy. The text and its marks are read in
+// one opening of the clipboard: read in two, a plain copy landing between
+// them would lend the secret read first its missing marks.
+TEST_F(ClipboardPollTest, TheTextAndItsMarksAreReadInOneOpening) {
+  StartMonitoring();
+  Copy("A");
+  Ticks(2);
+  fake.clipboard.isPrivate = true;
+  Copy("secret password");
+  fake.clipboard.afterOpening = [&] {
+    fake.clipboard.isPrivate = false;
+    Copy("B");
+  };
+  const int before = fake.clipboard.openings;
+  Ticks(1);
+  EXPECT_EQ(fake.clipboard.openings - before, 1);
+  Ticks(2);
   EXPECT_EQ(HistoryCaptions(), (std::vector<std::string>{"A", "B"}));
 }
 

@@ -263,6 +263,117 @@ TEST_F(SettingsWatchTest, AFileThatStaysBrokenIsReportedAfterTenSeconds) {
   EXPECT_EQ(app.model().RowCount(), 4u);
 }
 
+// A file that does not read takes nothing away: the menu, the clipboard
+// history and the abbreviations stay as they were, the user is told once,
+// and the next change is read.
+TEST(SettingsWatchBrokenFile, TheProgramKeepsWhatItHoldsUntilAFileReads) {
+  struct Sample : MainWindowTest {
+    using MainWindowTest::SampleModel;
+  };
+  auto withAbbreviation = [](const char* abbreviation) {
+    EntryModel m = Sample::SampleModel(/*monitor=*/true);
+    m.AppendEntry("Address", "Street 1", std::string(NoGroupName()), abbreviation);
+    return m;
+  };
+  TestProgram p;
+  p.WriteSettings(withAbbreviation("adr"));
+  p.Start();
+  for (const char* copied : {"A", "B"}) {
+    p.fake.clipboard.SetText(copied);
+    p.app.Timer4Timer();
+    p.app.Timer4Timer();
+  }
+  ASSERT_EQ(p.app.model().RowCount(), 6u);
+  const std::vector<TextEntry> rowsBefore = p.app.model().Rows();
+  const MenuItem menuBefore = p.app.snippetMenu().tree();
+  FakeKeyboardHook& hook = p.fake.keyboardHook;
+  // The abbreviation typed in another program: kept, erased, replaced.
+  auto expands = [&](std::u32string_view typed) {
+    p.fake.log.clear();
+    const bool kept = hook.Type(typed);
+    hook.DeliverPosted();
+    return kept && p.Logged("Char 0x501 0x53");  // the "S" of "Street 1"
+  };
+  ASSERT_TRUE(expands(U"adr "));
+
+  const std::string broken = "<Config><Texts>";
+  p.fake.files.files[p.SettingsFile()] = broken;
+  p.fake.files.lastWrite[p.SettingsFile()] = 5000;
+  for (int i = 0; i <= kQuietLooks; ++i) p.app.OnTimer(TimerId::SettingsWatch);
+  ASSERT_EQ(p.fake.dialogs.messages.size(), 1u);
+  EXPECT_NE(Cp1251ToUtf8(p.fake.dialogs.messages[0]).find("Settings.xml.bad"), std::string::npos);
+  EXPECT_EQ(p.fake.files.files.at(p.SettingsFile() + ".bad"), broken);
+  EXPECT_EQ(p.app.model().Rows(), rowsBefore);
+  EXPECT_EQ(p.app.snippetMenu().tree(), menuBefore);
+  EXPECT_EQ(p.app.searchIndex().RowCount(), rowsBefore.size());
+  EXPECT_TRUE(p.fake.timers.IsEnabled(TimerId::ClipboardPoll));
+  EXPECT_TRUE(p.fake.hotkey.registered.count(kSnippetHotkeyId));
+  EXPECT_TRUE(expands(U"adr "));
+  // Told once: later looks at the same file neither read nor tell again.
+  for (int i = 0; i <= 2 * kQuietLooks; ++i) p.app.OnTimer(TimerId::SettingsWatch);
+  EXPECT_EQ(p.fake.dialogs.messages.size(), 1u);
+  EXPECT_EQ(p.app.model().Rows(), rowsBefore);
+
+  // Mended by the other program, with another abbreviation.
+  p.fake.files.files[p.SettingsFile()] = WriteSettingsXml(withAbbreviation("tel"));
+  p.fake.files.lastWrite[p.SettingsFile()] = 5001;
+  p.app.OnTimer(TimerId::SettingsWatch);
+  EXPECT_EQ(p.fake.dialogs.messages.size(), 1u);
+  const EntryModel& model = p.app.model();
+  ASSERT_EQ(model.RowCount(), 6u);
+  EXPECT_EQ(model.Row(3).abbreviation, "tel");
+  EXPECT_EQ(model.Row(4).longtext, "A");
+  EXPECT_EQ(model.Row(5).longtext, "B");
+  EXPECT_EQ(p.app.snippetMenu().HistoryItemCount(), 2u);
+  EXPECT_FALSE(expands(U"adr "));
+  EXPECT_TRUE(expands(U"tel "));
+}
+
+// Another program holding the file for a moment (a sync tool, a virus
+// scanner): the read is tried again at the next look, and nothing the
+// program holds is touched while it fails.
+TEST_F(SettingsWatchTest, AFileHeldByAnotherProgramIsReadAgainAtTheNextLook) {
+  WriteFromOutside(ModelWithNewEntry());
+  // Held right after the look has read it.
+  fake.files.afterRead = [this](const std::string&) { fake.files.failReads = true; };
+  Look();
+  fake.files.afterRead = nullptr;
+  fake.files.failReads = false;
+  EXPECT_TRUE(fake.dialogs.messages.empty());
+  EXPECT_EQ(app.model().RowCount(), 4u);
+  EXPECT_EQ(MenuItems(), 4u);
+
+  // Held at the look, free at the next one.
+  EntryModel five = ModelWithNewEntry();
+  five.AppendEntry("Five", "fifth", std::string(NoGroupName()));
+  WriteFromOutside(five);
+  fake.files.failReads = true;
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 4u);
+  fake.files.failReads = false;
+  Look();
+  EXPECT_TRUE(fake.dialogs.messages.empty());
+  EXPECT_EQ(app.model().RowCount(), 5u);
+
+  // Held past the quiet time: told once, no .bad copy of a file that may
+  // be fine, and read as soon as it is free.
+  WriteFromOutside(SampleModel());
+  fake.files.failReads = true;
+  Look(kQuietLooks + 1);
+  ASSERT_EQ(fake.dialogs.messages.size(), 1u);
+  EXPECT_EQ(Cp1251ToUtf8(fake.dialogs.messages[0]),
+            "Не удалось прочитать файл настроек «C:\\Quipstream\\Settings.xml»: cannot open.");
+  EXPECT_FALSE(fake.files.files.count(SettingsFile() + ".bad"));
+  EXPECT_EQ(app.model().RowCount(), 5u);
+  EXPECT_EQ(MenuItems(), 5u);
+  Look(kQuietLooks * 2);
+  EXPECT_EQ(fake.dialogs.messages.size(), 1u);
+  fake.files.failReads = false;
+  Look();
+  EXPECT_EQ(app.model().RowCount(), 3u);
+  EXPECT_EQ(fake.dialogs.messages.size(), 1u);
+}
+
 // A file gone for a while (a sync tool replacing it) is no change; it
 // coming back is one.
 TEST_F(SettingsWatchTest, AFileGoneIsNoChangeItsReturnIs) {

@@ -91,6 +91,20 @@ TEST_F(AbbreviationRunTest, WaitsForTheEraseToPassTheHook) {
   EXPECT_EQ(TypedText(fake.log), "Hi");
 }
 
+// A Ctrl the user still holds would make each Backspace a Ctrl+Backspace
+// (a whole word gone) and the ending key a command: its release is waited
+// for before the erase and again before the ending key.
+TEST_F(AbbreviationRunTest, HeldModifiersAreLetGoFirst) {
+  fake.input.modifierHeldPolls = 2;
+  EXPECT_EQ(Run("Hi", {2, EndingKey::Space}), RunOutcome::Completed);
+  EXPECT_EQ(fake.log, Join({{"Pause 10", "Pause 10"}, Erase(2), Chars("Hi"), Press(0x20)}));
+
+  fake.log.clear();
+  fake.input.onProcessMessages = [this] { fake.input.modifierHeldPolls = 1; };  // during the erase
+  EXPECT_EQ(Run("Hi", {1, EndingKey::Enter}), RunOutcome::Completed);
+  EXPECT_EQ(fake.log, Join({Erase(1), Chars("Hi"), {"Pause 10"}, Press(0x0D)}));
+}
+
 TEST_F(AbbreviationRunTest, ATargetGoneOrAStopEndsTheRun) {
   fake.input.closed = {0x500, kFocus};
   EXPECT_EQ(Run("Hi", {3, EndingKey::Space}), RunOutcome::TargetClosed);

@@ -36,7 +36,7 @@ TEST(RunExpansion, TypesLiteralsAndCarriesOutKeyTags) {
       {W("Привет"), Chars("\xCF\xF0\xE8\xE2\xE5\xF2")},
       {W("Ёё"), Chars("\xA8\xB8")},
       {"", {}},
-      {"a\r\nb", Chars("a\x0D\x0A" "b")},
+      {"a\r\nb", Chars("a\x0D" "b")},
       {"[ENTER]", KeyTag(0x0D)},
       {"[TAB][TAB]", Join({KeyTag(0x09), KeyTag(0x09)})},
       {"[RIGHT][LEFT][UP][DOWN]", Join({KeyTag(0x27), KeyTag(0x25), KeyTag(0x26), KeyTag(0x28)})},
@@ -46,7 +46,7 @@ TEST(RunExpansion, TypesLiteralsAndCarriesOutKeyTags) {
       {"ab[SHIFTENTER]c[CTRLENTER]", Join({Chars("ab"), kShiftEnter, Chars("c"), kCtrlEnter})},
       {"a]b[TAB]c", Join({Chars("a]b"), KeyTag(0x09), Chars("c")})},
       {"x[TAB]y]z", Join({Chars("x"), KeyTag(0x09), Chars("y]z")})},
-      {"one\r\ntwo[ENTER]", Join({Chars("one\r\ntwo"), KeyTag(0x0D)})},
+      {"one\r\ntwo[ENTER]", Join({Chars("one\rtwo"), KeyTag(0x0D)})},
       // Not tags to us: typed as written, no key pressed.
       {"a[tab]b", Chars("a[tab]b")},
       {"a[ TAB ]b", Chars("a[ TAB ]b")},
@@ -62,6 +62,49 @@ TEST(RunExpansion, TypesLiteralsAndCarriesOutKeyTags) {
     EXPECT_EQ(t.Run(c.text), RunOutcome::Completed);
     EXPECT_EQ(t.log, c.expected) << Cp1251ToUtf8(c.text);
   }
+}
+
+// A line break of the text, whether CR LF, a lone CR or a lone LF, is one
+// posted character: the one the port names for the focus window (a
+// multi-line edit takes each of CR and LF as a line break of its own).
+TEST(RunExpansion, PostsEachLineBreakAsOneCharacter) {
+  struct Case {
+    std::string text;
+    std::string crPosted;  // posted to a control that takes CR
+    std::string lfPosted;  // posted to one that takes only LF
+  };
+  const Case cases[] = {
+      {W("Первая строка\r\nвторая строка"), W("Первая строка\rвторая строка"),
+       W("Первая строка\nвторая строка")},
+      {"a\rb", "a\rb", "a\nb"},
+      {"a\nb", "a\rb", "a\nb"},
+      {"\r\n\r\n", "\r\r", "\n\n"},
+      {"\n\r", "\r\r", "\n\n"},  // LF then CR: two lone breaks, not a pair
+      {"\r\r\n", "\r\r", "\n\n"},
+      {"a\r\n\nb\r", "a\r\rb\r", "a\n\nb\n"},
+      // In a bracketed text that is no tag, typed as written.
+      {"[a\r\nb]", "[a\rb]", "[a\nb]"},
+      {"\r\n[x]\n", "\r[x]\r", "\n[x]\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char16_t unit : {u'\r', u'\n'}) {
+      Typing t;
+      t.input.lineBreakUnits[kFocus] = unit;
+      EXPECT_EQ(t.Run(c.text), RunOutcome::Completed);
+      const std::string& posted = unit == u'\r' ? c.crPosted : c.lfPosted;
+      EXPECT_EQ(t.log, Chars(posted)) << Cp1251ToUtf8(c.text) << " unit " << int{unit};
+    }
+  }
+}
+
+// Tab may take the focus to a control that wants another character for a
+// line break: the choice follows the focus.
+TEST(RunExpansion, TheLineBreakFollowsTheFocus) {
+  Typing t;
+  t.input.focusAfterKey[0x09] = 0x502;
+  t.input.lineBreakUnits = {{kFocus, u'\r'}, {0x502, u'\n'}};
+  EXPECT_EQ(t.Run("a\r\nb[TAB]c\r\nd\re"), RunOutcome::Completed);
+  EXPECT_EQ(t.log, Join({Chars("a\rb"), KeyTag(0x09), Chars("c\nd\ne", 0x502)}));
 }
 
 // A [U+XXXX] tag types its one character, as one UTF-16 unit or as a

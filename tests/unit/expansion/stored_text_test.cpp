@@ -54,10 +54,19 @@ TEST(StoredText, StoresWhatWindows1251LacksAsTagsAndShowsItAgain) {
       {"Готово ✓ 😀", "Готово [U+2713] [U+1F600]", "Готово ✓ 😀"},
       {"é ә", "[U+00E9] [U+04D9]", "é ә"},
       {"[TAB]✓[ENTER]", "[TAB][U+2713][ENTER]", "[TAB]✓[ENTER]"},
-      // A "[" before a stored character with no "]" between them.
-      {"[✓", "[U+005B][U+2713]", "[U+005B]✓"},
-      {"a[b[c✓]", "a[U+005B]b[U+005B]c[U+2713]]", "a[U+005B]b[U+005B]c✓]"},
+      // A "[" before a stored character with no "]" between them is
+      // stored as a tag and shown as the bracket it is.
+      {"[✓", "[U+005B][U+2713]", "[✓"},
+      {"a[b[c✓]", "a[U+005B]b[U+005B]c[U+2713]]", "a[b[c✓]"},
+      {"[✓] и [😀", "[U+005B][U+2713]] и [U+005B][U+1F600]", "[✓] и [😀"},
       {"[x]✓", "[x][U+2713]", "[x]✓"},
+      // Written by hand where no bracket needs it, it stays as written:
+      // shown as «[», it would be stored back as a plain bracket.
+      {"[U+005B]x", "[U+005B]x", "[U+005B]x"},
+      {"[U+005B]] ✓", "[U+005B]] [U+2713]", "[U+005B]] ✓"},
+      {"[U+005B][TAB]✓", "[U+005B][TAB][U+2713]", "[U+005B][TAB]✓"},
+      // Before a character stored as a tag it is the bracket it types.
+      {"[U+005B]✓", "[U+005B][U+2713]", "[✓"},
       {"", "", ""},
       // Tags of characters that Windows-1251 has are shown as written.
       {"[U+0041] [U+00A0]", "[U+0041] [U+00A0]", "[U+0041] [U+00A0]"},
@@ -97,9 +106,18 @@ std::u32string Typed(std::string_view stored) {
   return out;
 }
 
+// The first `characters` characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& utf8, std::size_t characters) {
+  std::size_t end = 0;
+  for (; end < utf8.size() && characters > 0; --characters) cp1251_detail::NextCodePoint(utf8, end);
+  return utf8.substr(0, end);
+}
+
 // Over texts made of brackets, tag-like pieces and characters inside and
-// outside Windows-1251: the stored form types what was entered, and storing
-// what is shown gives the same stored text back.
+// outside Windows-1251: the stored form types what was entered, storing
+// what is shown gives the same stored text back, and a text with no tag
+// written by hand (no "U") is shown exactly as it was entered, and its cut
+// shows the start of that.
 TEST(StoredText, TypesWhatWasEnteredAndSurvivesTheWindows) {
   const char32_t alphabet[] = {'a', '[', ']', 'U', '+', '2', '7', 0x2713, 0x1F600, 0x0416, 0xE9};
   std::mt19937 gen(11);
@@ -115,6 +133,10 @@ TEST(StoredText, TypesWhatWasEnteredAndSurvivesTheWindows) {
     const std::string stored = StoredFromUtf8(utf8);
     ASSERT_EQ(Typed(stored), entered);
     ASSERT_EQ(StoredFromUtf8(ShownFromStored(stored)), stored);
+    if (utf8.find('U') != std::string::npos) continue;
+    ASSERT_EQ(ShownFromStored(stored), utf8);
+    const std::size_t cut = gen() % 14;
+    ASSERT_EQ(ShownFromStored(CutStoredText(stored, cut)), FirstCharacters(utf8, cut)) << cut;
   }
 }
 
@@ -137,6 +159,15 @@ TEST(CutStoredText, CountsShownCharactersAndNeverCutsATag) {
       // Other tags are plain text on the screen and are cut like it.
       {"ab[TAB]cd", 4, "ab[T"},
       {"ab[TAB]cd", 7, "ab[TAB]"},
+      // A bracket stored as a tag is one shown character; cut off from the
+      // character it stands before, it is a plain bracket again.
+      {"ab[U+005B]c[U+2713]d", 3, "ab["},
+      {"ab[U+005B]c[U+2713]d", 4, "ab[c"},
+      {"ab[U+005B]c[U+2713]d", 5, "ab[U+005B]c[U+2713]"},
+      {"[U+005B]x[U+005B][U+2713]", 3, "[x["},
+      {"[U+005B]x[U+005B][U+2713]", 4, "[U+005B]x[U+005B][U+2713]"},
+      // Shown as written where no bracket needs it.
+      {"[U+005B]]x", 5, ""},
       {"", 5, ""},
   };
   for (const Case& c : cases) {

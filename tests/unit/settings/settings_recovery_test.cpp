@@ -72,7 +72,7 @@ struct Case {
   bool failWrites;
   bool restored;
   std::optional<std::string> settingsAfter;
-  std::vector<std::string> keptSuffixes;  // leftovers that stay
+  std::map<std::string, std::string> kept;  // leftovers that stay: suffix, bytes
 };
 
 TEST(RecoverSettingsFolder, RestoresAMissingFileFromACompleteLeftoverAndClearsTheRest) {
@@ -94,7 +94,7 @@ TEST(RecoverSettingsFolder, RestoresAMissingFileFromACompleteLeftoverAndClearsTh
        false, true, newest, {}},
       {"one that cannot be put in place is kept",
        std::nullopt, {{"10-0.tmp", newDoc, 5}, {"9-0.tmp", cut, 4}}, true, false, std::nullopt,
-       {"10-0.tmp"}},
+       {{"10-0.tmp", newDoc}}},
   };
   PugiXmlReader xml;
   for (const Case& c : cases) {
@@ -121,9 +121,8 @@ TEST(RecoverSettingsFolder, RestoresAMissingFileFromACompleteLeftoverAndClearsTh
 
     std::map<std::string, std::string> expected = others;
     if (c.settingsAfter) expected[kPath] = *c.settingsAfter;
-    for (const std::string& suffix : c.keptSuffixes) {
-      expected[kPath + "." + suffix] = files.files[kPath + "." + suffix];
-    }
+    // The only complete copy of the settings the user saved last.
+    for (const auto& [suffix, bytes] : c.kept) expected[kPath + "." + suffix] = bytes;
     EXPECT_EQ(files.files, expected);
   }
 }

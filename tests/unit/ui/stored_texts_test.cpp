@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "activation/abbreviation_index.h"
+#include "activation/search_index.h"
 #include "activation/snippet_menu.h"
+#include "exchange/exchange_list.h"
+#include "fakes/fake_search_view.h"
+#include "ui/search_window.h"
 #include "platform/pugixml/pugixml_reader.h"
 #include "settings/settings_file.h"
 #include "ui_fixture.h"
@@ -42,7 +47,9 @@ TEST_F(StoredTextsTest, EveryWindowShowsTheCharactersAndStoresThemAgain) {
        "Готово ✓ é ә 😀", "Готово [U+2713] [U+00E9] [U+04D9] [U+1F600]"},
       {"tags of Windows-1251 characters", "[U+0041][U+00A0]x", "[U+0041][U+00A0]x",
        "[U+0041][U+00A0]x"},
-      {"an escaped bracket", "[U+005B][U+2713]", "[U+005B]✓", "[U+005B][U+2713]"},
+      {"a bracket stored as a tag", "[U+005B][U+2713]", "[✓", "[U+005B][U+2713]"},
+      {"the same tag written by hand", "[U+005B]] [U+005B]x", "[U+005B]] [U+005B]x",
+       "[U+005B]] [U+005B]x"},
       {"no tag to the typing run", "[a[U+2713] [U+D800]", "[a[U+2713] [U+D800]",
        "[a[U+2713] [U+D800]"},
       {"tags written by hand", "[U+1f600] [U+02713]", "😀 ✓", "[U+1F600] [U+2713]"},
@@ -89,6 +96,78 @@ TEST_F(StoredTextsTest, EveryWindowShowsTheCharactersAndStoresThemAgain) {
     EXPECT_EQ(model.Row(0).group, stored);
     EXPECT_EQ(UserGroups(), Texts{c.stored});
   }
+}
+
+// A "[" entered before a character that Windows-1251 lacks is stored as a
+// tag, so that it does not take that character's tag into a tag of its own;
+// everywhere the user meets the entry, it is the "[" that was entered.
+TEST_F(StoredTextsTest, ABracketStoredAsATagIsTheBracketEverywhere) {
+  editorView.whileOpen = [&] {
+    editorView.menuText = "Заметка [важно ✓";
+    editorView.insertedText = "[✓] готово";
+    editorView.abbreviation = "[✓";
+    editor.btn1Click();
+  };
+  editor.OpenToAdd();
+  ASSERT_FALSE(editorView.open);
+  ASSERT_EQ(model.RowCount(), 1u);
+  EXPECT_EQ(Cp1251ToUtf8(model.Row(0).shorttext), "Заметка [U+005B]важно [U+2713]");
+  EXPECT_EQ(Cp1251ToUtf8(model.Row(0).longtext), "[U+005B][U+2713]] готово");
+  EXPECT_EQ(Cp1251ToUtf8(model.Row(0).abbreviation), "[U+005B][U+2713]");
+  const TextEntry stored = model.Row(0);
+
+  settings.ModelReloaded();
+  EXPECT_EQ(listView.rows, (std::vector<ListRow>{
+                               {"Заметка [важно ✓", "[✓] готово", "Без группы", "[✓"}}));
+  EXPECT_EQ(BuildSnippetMenu(model).children.at(0).caption, "Заметка [важно ✓\t[✓");
+
+  const ExchangeList exported = ShownList(model);
+  ASSERT_EQ(exported.entries.size(), 1u);
+  EXPECT_EQ(exported.entries[0].menu, "Заметка [важно ✓");
+  EXPECT_EQ(exported.entries[0].text, "[✓] готово");
+  EXPECT_EQ(exported.entries[0].abbreviation, "[✓");
+
+  // Typed as the user sees it, the abbreviation is found.
+  AbbreviationIndex abbreviations;
+  abbreviations.Rebuild(model);
+  const std::string* typed = abbreviations.Find(U"[✓");
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(*typed, stored.longtext);
+
+  // The search finds what is shown, and not the tag's digits.
+  SearchIndex index;
+  index.Rebuild(model);
+  FakeSearchView searchView(log);
+  SearchWindow search(model, index, searchView, [](std::size_t) {});
+  search.Open({0, 0});
+  struct Query {
+    const char* typed;
+    std::size_t found;
+  };
+  const Query queries[] = {{"[важно", 1}, {"[ВАЖНО ✓", 1}, {"[✓]", 1}, {"[✓", 1},
+                           {"заметка [", 1}, {"005b", 0}, {"[u+005b]", 0}};
+  for (const Query& q : queries) {
+    search.QueryChanged(q.typed);
+    EXPECT_EQ(search.RowCount(), q.found) << q.typed;
+  }
+  search.QueryChanged("[важно");
+  ASSERT_EQ(search.RowCount(), 1u);
+  EXPECT_EQ(search.RowText(0).menuText, "Заметка [важно ✓");
+  EXPECT_EQ(search.RowText(0).start, "[✓] готово");
+
+  // Opened and saved unchanged, it is stored as before.
+  listView.selected = 0;
+  editorView.whileOpen = [&] {
+    EXPECT_EQ(editorView.menuText, "Заметка [важно ✓");
+    EXPECT_EQ(editorView.insertedText, "[✓] готово");
+    EXPECT_EQ(editorView.abbreviation, "[✓");
+    editor.btn1Click();
+  };
+  settings.SpeedButton2Click();
+  ASSERT_FALSE(editorView.open);
+  EXPECT_EQ(model.Row(0).shorttext, stored.shorttext);
+  EXPECT_EQ(model.Row(0).longtext, stored.longtext);
+  EXPECT_EQ(model.Row(0).abbreviation, stored.abbreviation);
 }
 
 // A Settings.xml of Windows-1251 texts, every entry opened in the editor and

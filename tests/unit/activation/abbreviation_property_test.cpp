@@ -1,0 +1,439 @@
+// Typed abbreviations against a model of edit fields: long random streams
+// of what a user and the programs around do to a text (letters of several
+// scripts and emoji, Backspace, Ctrl+Backspace, arrows, clicks, pastes,
+// other programs' injected keys, focus changes, runs of our own under way)
+// go through the watcher, and each abbreviation it finds is typed by the
+// real abbreviation run into the same model. After every expansion the
+// field must hold what it held when the ending key was kept, with the
+// abbreviation replaced by its text and the ending key, and every other
+// field as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "activation/abbreviation_watcher.h"
+#include "expansion/abbreviation_run.h"
+#include "fakes/fake_platform.h"
+#include "platform/key_codes.h"
+
+namespace qs::test {
+namespace {
+
+constexpr WindowHandle kWindow = 0x500;
+constexpr ThreadId kThread = 77;
+constexpr WindowHandle kFields[] = {0x501, 0x503};
+
+struct Abbreviation {
+  std::u32string typed;  // what the user types
+  std::string stored;    // as the entry holds it
+  std::string text;      // the entry's text, stored
+  std::u32string result; // what typing the text puts into the field
+};
+
+const std::vector<Abbreviation>& Abbreviations() {
+  static const std::vector<Abbreviation> all = {
+      {U"adr", "adr", "Address", U"Address"},
+      {U"\u0430\u0434\u0440", "\xE0\xE4\xF0", "\xCC\xEE\xF1\xEA\xE2\xE0", U"\u041C\u043E\u0441\u043A\u0432\u0430"},
+      {U"\U0001F600x", "[U+1F600]x", "Smile [U+1F680]", U"Smile \U0001F680"},
+      {U"x\U0001F600\U0001F600", "x[U+1F600][U+1F600]", "two", U"two"},
+      {U";s", ";s", "Signed", U"Signed"},
+      {U"sig", "sig", "sig, long", U"sig, long"},
+  };
+  return all;
+}
+
+EntryModel ModelOfAbbreviations() {
+  EntryModel model;
+  for (const Abbreviation& a : Abbreviations()) {
+    model.AppendEntry(a.text, a.text, std::string(NoGroupName()), a.stored);
+  }
+  return model;
+}
+
+// The letters a user types between abbreviations, and what a paste brings.
+constexpr char32_t kLetters[] = {U'a', U'd', U'r', U's', U'i', U'g', U'x', U';', U',', U'.',
+                                 U'\u0430', U'\u0434', U'\u0440', U'\U0001F600', U'\U0001F680'};
+const std::u32string kPastes[] = {U"zz", U"x ", U" ", U"adr", U"\U0001F600"};
+
+struct Field {
+  std::u32string text;
+  std::size_t caret = 0;
+  friend bool operator==(const Field&, const Field&) = default;
+};
+
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Show(const Field& f) {
+  return "\"" + Utf8(f.text.substr(0, f.caret)) + "|" + Utf8(f.text.substr(f.caret)) + "\"";
+}
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n'; }
+
+// The edit fields of the window, as an edit control changes them: one
+// character at a time, a surrogate pair being one character.
+class Desk {
+ public:
+  Desk() {
+    for (const WindowHandle f : kFields) fields[f] = {};
+  }
+  Field& focused() { return fields[focus]; }
+  void Insert(char32_t c) {
+    Field& f = focused();
+    f.text.insert(f.caret++, 1, c);
+  }
+  void Insert(std::u32string_view s) {
+    for (const char32_t c : s) Insert(c);
+  }
+  void Backspace() {
+    Field& f = focused();
+    if (f.caret > 0) f.text.erase(--f.caret, 1);
+  }
+  // Spaces, then the word before them.
+  void CtrlBackspace() {
+    Field& f = focused();
+    std::size_t from = f.caret;
+    while (from > 0 && IsSpace(f.text[from - 1])) --from;
+    while (from > 0 && !IsSpace(f.text[from - 1])) --from;
+    f.text.erase(from, f.caret - from);
+    f.caret = from;
+  }
+  void Delete() {
+    Field& f = focused();
+    if (f.caret < f.text.size()) f.text.erase(f.caret, 1);
+  }
+  void MoveTo(std::size_t caret) { focused().caret = std::min(caret, focused().text.size()); }
+
+  std::map<WindowHandle, Field> fields;
+  WindowHandle focus = kFields[0];
+};
+
+// The typing port of the run, typing into the model: posted characters and
+// the run's own keys land in the focused field, and the keys pass the hook
+// as the program's own. A Ctrl the user holds turns a Backspace into
+// Ctrl+Backspace and an ending key into a command that types nothing.
+class DeskTyping : public TypingPort {
+ public:
+  DeskTyping(Desk& desk, FakeInput& input) : desk_(desk), input_(input) {}
+
+  PostResult PostChar(WindowHandle, char16_t unit) override {
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      high_ = unit;
+      return PostResult::Ok;
+    }
+    char32_t c = unit;
+    if (high_ != 0 && unit >= 0xDC00 && unit < 0xE000) {
+      c = 0x10000 + ((char32_t{high_} - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    high_ = 0;
+    desk_.Insert(c);
+    return PostResult::Ok;
+  }
+  PostResult ProbePost(WindowHandle) override { return PostResult::Ok; }
+  void KeyEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags) override {
+    const bool down = (flags & kKeyUp) == 0;
+    if (input_.onKeyEvent) input_.onKeyEvent(vk, down);
+    if (down) Apply(vk);
+  }
+  std::size_t SendKeyboard(std::span<const KeyboardEvent> events) override {
+    for (const KeyboardEvent& e : events) {
+      if (input_.onKeyEvent) input_.onKeyEvent(static_cast<std::uint8_t>(e.vk), (e.flags & kKeyUp) == 0);
+      if ((e.flags & kKeyUp) == 0 && (e.flags & kKeyUnicode) != 0) {
+        PostChar(0, e.scan);
+      } else if ((e.flags & kKeyUp) == 0) {
+        Apply(static_cast<std::uint8_t>(e.vk));
+      }
+    }
+    return events.size();
+  }
+  std::uint8_t ScanCodeOf(std::uint8_t) override { return 0; }
+  bool ModifierKeyDown() override { return nowMs < ctrlReleasedAtMs; }
+  void Pause(int milliseconds) override { nowMs += milliseconds; }
+  bool RoundTrip(WindowHandle, int) override { return true; }
+  void ProcessMessages() override {}
+  std::optional<WindowHandle> FocusWindowOf(ThreadId) override { return desk_.focus; }
+  bool WindowExists(WindowHandle) override { return true; }
+  bool OtherProgramInFront(WindowHandle) override { return false; }
+  std::string WindowClassName(WindowHandle) override { return "Edit"; }
+  std::string ExecutableName(WindowHandle) override { return "notepad.exe"; }
+  char16_t LineBreakUnitFor(WindowHandle) override { return u'\r'; }
+
+  long long nowMs = 0;
+  long long ctrlReleasedAtMs = 0;  // the user holds Ctrl until then
+
+ private:
+  void Apply(std::uint8_t vk) {
+    const bool ctrl = ModifierKeyDown();
+    switch (vk) {
+      case kVkBack: ctrl ? desk_.CtrlBackspace() : desk_.Backspace(); break;
+      case kVkSpace: if (!ctrl) desk_.Insert(U' '); break;
+      case kVkTab: if (!ctrl) desk_.Insert(U'\t'); break;
+      case kVkReturn: if (!ctrl) desk_.Insert(U'\n'); break;
+      default: break;
+    }
+  }
+
+  Desk& desk_;
+  FakeInput& input_;
+  char16_t high_ = 0;
+};
+
+class AbbreviationProperty {
+ public:
+  explicit AbbreviationProperty(std::uint32_t seed) : rng_(seed) {
+    fake_.input.foreground = kWindow;
+    fake_.input.threads = {{kWindow, kThread}};
+    fake_.input.focusOfThread = {{kThread, desk_.focus}};
+    watcher_.Watch(ModelOfAbbreviations());
+  }
+
+  // Runs the stream; the first broken promise, with the step it came at.
+  std::optional<std::string> Run(int steps) {
+    for (step_ = 0; step_ < steps && !failure_; ++step_) Step();
+    if (!failure_) return std::nullopt;
+    return "step " + std::to_string(step_ - 1) + ": " + *failure_;
+  }
+  int expansions() const { return expansions_; }
+
+ private:
+  std::size_t Pick(std::size_t n) { return rng_() % n; }
+  bool Chance(unsigned percent) { return rng_() % 100 < percent; }
+
+  // One thing the user or a program does.
+  void Step() {
+    // Ctrl+A and Delete now and then keep the fields short.
+    if (desk_.focused().text.size() > 80) {
+      Key(kVkA, CharacterText(U'\x01'), [] {}, true);
+      Key(kVkDelete, {}, [this] { desk_.focused() = {}; });
+    }
+    const std::size_t what = Pick(100);
+    if (what < 30) {
+      TypeAbbreviation();
+    } else if (what < 55) {
+      UserChar(kLetters[Pick(std::size(kLetters))]);
+    } else if (what < 60) {
+      UserChar(U' ');
+    } else if (what < 66) {
+      Key(kVkBack, CharacterText(U'\b'), [this] { desk_.Backspace(); });
+    } else if (what < 68) {
+      Key(kVkBack, CharacterText(kCharCtrlBackspace), [this] { desk_.CtrlBackspace(); }, true);
+    } else if (what < 73) {
+      Arrow();
+    } else if (what < 75) {
+      Key(kVkDelete, {}, [this] { desk_.Delete(); });
+    } else if (what < 77) {
+      hook_.Click();
+      desk_.MoveTo(Pick(desk_.focused().text.size() + 1));
+    } else if (what < 80) {
+      Paste();
+    } else if (what < 86) {
+      OtherProgramTypes(kLetters[Pick(std::size(kLetters))]);
+    } else if (what < 88) {
+      OtherProgramTypes(U' ');
+    } else if (what < 91) {
+      desk_.focus = kFields[Pick(std::size(kFields))];
+      fake_.input.focusOfThread[kThread] = desk_.focus;
+    } else if (what < 95 && !runUnderWay_) {
+      RunUnderWay();
+    } else {
+      Ending(U"\t\n "[Pick(3)]);
+    }
+  }
+
+  // An abbreviation, often with a stray key inside it, then an ending key.
+  void TypeAbbreviation() {
+    const Abbreviation& a = Abbreviations()[Pick(Abbreviations().size())];
+    if (Chance(50)) UserChar(U' ');
+    for (const char32_t c : a.typed) {
+      if (Chance(4)) Step();
+      UserChar(c);
+    }
+    if (Chance(10)) Step();
+    Ending(U"  \t\n"[Pick(4)]);
+  }
+
+  void UserChar(char32_t c) {
+    const bool kept = hook_.Key(FakeKeyOf(c), true, CharacterText(c));
+    hook_.Key(FakeKeyOf(c), false);
+    if (!kept) desk_.Insert(c);
+    AfterKeyKept(kept);
+  }
+
+  void OtherProgramTypes(char32_t c) {
+    const bool kept = hook_.Injected(FakeKeyOf(c), true, CharacterText(c));
+    hook_.Injected(FakeKeyOf(c), false);
+    if (!kept) desk_.Insert(c);
+    AfterKeyKept(kept);
+  }
+
+  template <typename F>
+  void Key(std::uint8_t vk, KeyText text, F&& act, bool shortcut = false) {
+    hook_.Key(vk, true, text, shortcut);
+    hook_.Key(vk, false);
+    act();
+  }
+
+  void Arrow() {
+    Field& f = desk_.focused();
+    switch (Pick(4)) {
+      case 0: Key(kVkLeft, {}, [&] { if (f.caret > 0) --f.caret; }); break;
+      case 1: Key(kVkRight, {}, [&] { if (f.caret < f.text.size()) ++f.caret; }); break;
+      case 2: Key(kVkHome, {}, [&] { f.caret = 0; }); break;
+      default: Key(kVkEnd, {}, [&] { f.caret = f.text.size(); }); break;
+    }
+  }
+
+  // Shift+Insert, or the context-menu key and the menu's «Paste».
+  void Paste() {
+    const std::u32string& pasted = kPastes[Pick(std::size(kPastes))];
+    if (Chance(50)) {
+      hook_.shiftHeld = true;
+      Key(kVkInsert, {}, [&] { desk_.Insert(pasted); });
+      hook_.shiftHeld = false;
+    } else {
+      Key(0x5D, {}, [] {});
+      Key(kVkDown, {}, [] {});  // the menu has the keys now
+      Key(kVkReturn, CharacterText(U'\r'), [&] { desk_.Insert(pasted); });
+    }
+  }
+
+  void Ending(char32_t c) {
+    const std::uint8_t vk = c == U' ' ? kVkSpace : c == U'\t' ? kVkTab : kVkReturn;
+    const bool kept = hook_.Key(vk, true, CharacterText(c == U'\n' ? U'\r' : c));
+    hook_.Key(vk, false);
+    if (!kept) desk_.Insert(c);
+    AfterKeyKept(kept);
+  }
+
+  // The ending key was kept: the field as it is now is what the expansion
+  // must change, and only so. The posted message comes at once, unless a
+  // run is under way (it waits for the run, as the program's queue does);
+  // the user may press Ctrl meanwhile and hold it for a moment.
+  void AfterKeyKept(bool kept) {
+    if (!kept) return;
+    pending_.push_back(desk_);
+    if (runUnderWay_) return;
+    if (Chance(15)) typing_.ctrlReleasedAtMs = typing_.nowMs + 10 + static_cast<long long>(Pick(300));
+    hook_.DeliverPosted();
+  }
+
+  // A run of ours types into the field while the user goes on typing; its
+  // characters pass no hook, its keys pass as ours.
+  void RunUnderWay() {
+    watcher_.SetRunUnderWay(true);
+    runUnderWay_ = true;
+    const int length = 1 + static_cast<int>(Pick(8));
+    for (int i = 0; i < length && !failure_; ++i) {
+      switch (Pick(4)) {
+        case 0: typing_.PostChar(desk_.focus, u'q'); break;
+        case 1: TypeAbbreviation(); break;
+        case 2: Step(); break;
+        default: typing_.KeyEvent(kVkTab, 0, 0); typing_.KeyEvent(kVkTab, 0, kKeyUp); break;
+      }
+    }
+    if (Chance(50)) typing_.PostChar(desk_.focus, u'q');
+    watcher_.SetRunUnderWay(false);
+    runUnderWay_ = false;
+    hook_.DeliverPosted();
+  }
+
+  // The program's side: the run for the abbreviation, under way meanwhile.
+  void Expand(const TypedAbbreviation& typed) {
+    if (pending_.empty()) {
+      failure_ = "an abbreviation no ending key was kept for";
+      return;
+    }
+    const Desk before = pending_.front();
+    pending_.pop_front();
+    watcher_.SetRunUnderWay(true);
+    const RunOutcome outcome = RunAbbreviationExpansion(
+        typed.text, typed.edges, typed.target, typing_, fake_.clipboard, fake_.clock,
+        [this] { return watcher_.injectedKeysSeen(); });
+    watcher_.SetRunUnderWay(false);
+    ++expansions_;
+    Check(before, typed, outcome);
+  }
+
+  void Check(const Desk& before, const TypedAbbreviation& typed, RunOutcome outcome) {
+    const Abbreviation* a = nullptr;
+    for (const Abbreviation& candidate : Abbreviations()) {
+      if (candidate.text == typed.text) a = &candidate;
+    }
+    std::ostringstream why;
+    const Field& was = before.fields.at(before.focus);
+    if (a == nullptr || outcome != RunOutcome::Completed) {
+      why << "unknown text or run " << static_cast<int>(outcome);
+    } else {
+      const std::u32string ending = typed.edges.ending == EndingKey::Space ? U" "
+                                    : typed.edges.ending == EndingKey::Tab ? U"\t"
+                                                                          : U"\n";
+      Desk expected = before;
+      Field& f = expected.fields[before.focus];
+      const std::u32string_view head = std::u32string_view(was.text).substr(0, was.caret);
+      if (head.size() < a->typed.size() || !head.ends_with(a->typed)) {
+        why << "the field does not end with the abbreviation " << Utf8(a->typed);
+      } else {
+        const std::size_t from = was.caret - a->typed.size();
+        f.text = was.text.substr(0, from) + a->result + ending + was.text.substr(was.caret);
+        f.caret = from + a->result.size() + ending.size();
+        if (desk_.fields == expected.fields) return;
+        why << "expected " << Show(f);
+      }
+    }
+    std::ostringstream message;
+    message << "before " << Show(was) << ", after " << Show(desk_.fields.at(before.focus)) << ": "
+            << why.str() << " (erase " << typed.edges.erase << ")";
+    failure_ = message.str();
+  }
+
+  std::mt19937 rng_;
+  FakePlatform fake_;
+  FakeKeyboardHook& hook_ = fake_.keyboardHook;
+  Desk desk_;
+  DeskTyping typing_{desk_, fake_.input};
+  AbbreviationWatcher watcher_{hook_, [this](TypedAbbreviation t) { Expand(t); }};
+  std::deque<Desk> pending_;
+  bool runUnderWay_ = false;
+  int step_ = 0;
+  int expansions_ = 0;
+  std::optional<std::string> failure_;
+};
+
+TEST(AbbreviationPropertyTest, AnExpansionChangesOnlyTheAbbreviationItReplaces) {
+  constexpr int kSteps = 12000;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    AbbreviationProperty property(seed);
+    const std::optional<std::string> failure = property.Run(kSteps);
+    ASSERT_FALSE(failure) << "seed " << seed << ": " << *failure;
+    // The stream expands often enough to mean something.
+    EXPECT_GT(property.expansions(), kSteps / 20) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
