@@ -14,6 +14,7 @@ typed.
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
 """
 
+import os
 import sys
 import time
 
@@ -21,6 +22,7 @@ from harness import (WineSession, WinRead, hold_for, log, read_settings, run_tes
                      start_to_tray, type_latin, wait_for)
 from harness import Entry, Settings
 from harness.commands import run
+from harness.prefix import z_path
 from test_editing import ABBREVIATION_FIELD_ID, ADD_TITLE, NO_GROUP, Flow
 
 VK_BACK, VK_TAB, VK_RETURN, VK_SPACE = 0x08, 0x09, 0x0D, 0x20
@@ -165,6 +167,34 @@ def test_no_expansion_inside_a_word_or_into_a_password_field():
         check_expansion(s, "adr", ["a", "d", "r"], ADDRESS, "space")
         s.probe.wait_texts([f"xadr ADR {ADDRESS} ", ""])
 
+
+
+def test_abbreviation_ending_in_an_emoji():
+    """«x😀»: the x typed on the keyboard, the emoji sent as its two UTF-16
+    halves by another program (an emoji picker, the on-screen keyboard),
+    then Space. The abbreviation is two characters: two Backspaces reach
+    the probe, one per character, as the program counts them. Wine's edit control takes a UTF-16 unit back per Backspace,
+    so there the two take the emoji whole and leave the «x»: pinned here,
+    so that a change to either side shows."""
+    smile = Entry("Улыбка", "smile", abbr="x\U0001F600")
+    with WineSession(settings=Settings(entries=[smile], groups=[], hot=0xC04B)) as s:
+        start_to_tray(s)
+        s.probe.focus_field(0)
+        type_keys(s, ["x"], 1)
+        emoji_file = os.path.join(s.root, "emoji.txt")
+        with open(emoji_file, "w", encoding="utf-8", newline="") as f:
+            f.write("\U0001F600")
+        loop_exe = os.path.join(os.path.dirname(os.environ["QS_PROBE"]), "typing_loop.exe")
+        picker = s.wine([loop_exe, "input", z_path(emoji_file)], label="emoji_picker")
+        if picker.wait(timeout=60) != 0:
+            raise AssertionError(f"typing_loop ended with {picker.returncode}")
+        s.probe.wait_texts(["x\U0001F600", ""])
+        mark = s.probe.mark()
+        s.key("space")
+        s.probe.wait_texts(["xsmile ", ""])
+        backspaces = [e for e in s.probe.events_since(mark, "WM_KEYDOWN") if e["vk"] == VK_BACK]
+        if len(backspaces) != 2:
+            raise AssertionError(f"{len(backspaces)} Backspaces reached the probe, not 2")
 
 
 def test_abbreviation_given_in_the_entry_editor():
