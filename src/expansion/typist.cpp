@@ -216,6 +216,9 @@ RunOutcome WaitForTargetInFront(TypingPort& typing, WindowHandle target,
                                 const StopRequest& stopRequested) {
   if (target == 0) return RunOutcome::Completed;
   for (int waited = 0; typing.OtherProgramInFront(target); waited += kQueueFullRetryMs) {
+    // A window that closes leaves the front too: that is no switch of the
+    // user's to another program.
+    if (!typing.WindowExists(target)) return RunOutcome::TargetClosed;
     if (waited >= kInFrontGraceMs) return RunOutcome::TargetLeft;
     typing.Pause(kQueueFullRetryMs);
     if (stopRequested && stopRequested()) return RunOutcome::Stopped;

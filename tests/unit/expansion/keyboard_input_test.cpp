@@ -225,6 +225,17 @@ TEST(KeyboardInput, KeysWaitForTheTargetInFrontOrEndTheRun) {
   }
 }
 
+// A target that closes leaves the front as well: the run says it closed,
+// not that the user went elsewhere.
+TEST(KeyboardInput, ATargetClosingWhileTheKeysWaitIsClosedNotLeft) {
+  Typing t;
+  t.input.otherInFrontAfter = true;
+  // Closed during the first pause of the wait.
+  AtWait(t.input, 2, [&] { t.input.closed = {kTarget.window, kFocus}; });
+  EXPECT_EQ(t.Run("a[TAB]"), RunOutcome::TargetClosed);
+  EXPECT_EQ(t.log, Join({Chars("a"), {"Pause 10"}}));
+}
+
 // A stop asked for while the keys wait ends the wait.
 TEST(KeyboardInput, AStopEndsTheWaitForTheTargetInFront) {
   Typing t;
