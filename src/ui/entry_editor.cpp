@@ -115,7 +115,9 @@ void EntryEditor::FormClose() { EmptyFields(); }
 void EntryEditor::SpeedButton1Click(std::size_t tagButton) {
   const auto buttons = TagButtons();
   if (tagButton >= buttons.size()) return;
-  view_.ReplaceInsertedSelection(Cp1251ToUtf8(buttons[tagButton].caption));
+  const TagButton& button = buttons[tagButton];
+  view_.ReplaceInsertedSelection(Cp1251ToUtf8(button.tag()));
+  if (button.caretBack != 0) view_.MoveInsertedCaretBack(button.caretBack);
 }
 
 void EntryEditor::SpeedButton7Click() { groupManager_.ShowModal(); }

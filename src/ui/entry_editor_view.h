@@ -3,6 +3,7 @@
 // stores it (StoredFromUtf8) and shows stored texts (ShownFromStored).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ class EntryEditorView : public GroupBox {
   // is selected; the caret ends up after it. The focus does not move.
   virtual void ReplaceInsertedSelection(std::string_view utf8) = 0;
   virtual void PutCaretAtEnd() = 0;
+  // Moves the caret that many characters back, nothing selected.
+  virtual void MoveInsertedCaretBack(std::size_t characters) = 0;
   virtual void FocusInsertedText() = 0;
 
   // Shows the dialog modally and returns when it has closed. The window

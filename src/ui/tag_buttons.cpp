@@ -20,6 +20,9 @@ constexpr TagButton kTagButtons[] = {
     {"[LEFT]", kTagHint, TagButtonPlace::CaretRow},
     {"[UP]", kTagHint, TagButtonPlace::CaretRow},
     {"[DOWN]", kTagHint, TagButtonPlace::CaretRow},
+    {"Поле"_cp1251,
+     "Поле, которое спрашивается перед вставкой: впишите его имя после двоеточия"_cp1251,
+     TagButtonPlace::CaretRow, "[Поле:]"_cp1251, 1},
 };
 
 }  // namespace

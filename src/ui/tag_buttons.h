@@ -1,7 +1,8 @@
-// The editor's tag buttons: each inserts its own caption into the inserted
-// text. Texts are Windows-1251.
+// The editor's tag buttons: each inserts its tag into the inserted text,
+// most of them their own caption. Texts are Windows-1251.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,12 @@ struct TagButton {
   std::string_view caption;
   std::string_view hint;
   TagButtonPlace place;
+  std::string_view inserts = {};  // the tag, when it is not the caption
+  // Characters the caret goes back from the tag's end: a tag that wants a
+  // name gets it typed inside.
+  std::size_t caretBack = 0;
+
+  std::string_view tag() const { return inserts.empty() ? caption : inserts; }
 };
 
 std::span<const TagButton> TagButtons();

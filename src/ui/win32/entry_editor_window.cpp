@@ -306,6 +306,16 @@ void EntryEditorWindow::PutCaretAtEnd() {
   ::SendMessageW(field, EM_SCROLLCARET, 0, 0);
 }
 
+// The tags it moves back over are ASCII: a character is a UTF-16 unit.
+void EntryEditorWindow::MoveInsertedCaretBack(std::size_t characters) {
+  HWND field = Item(kMmo2);
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const DWORD caret = end - static_cast<DWORD>(std::min<std::size_t>(characters, end));
+  ::SendMessageW(field, EM_SETSEL, caret, caret);
+}
+
 void EntryEditorWindow::FocusInsertedText() { ::SetFocus(Item(kMmo2)); }
 
 void EntryEditorWindow::OnShown() {

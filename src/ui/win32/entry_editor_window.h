@@ -40,6 +40,7 @@ class EntryEditorWindow final : public ModalWindow, public EntryEditorView {
   void SelectAllInsertedText() override;
   void ReplaceInsertedSelection(std::string_view utf8) override;
   void PutCaretAtEnd() override;
+  void MoveInsertedCaretBack(std::size_t characters) override;
   void FocusInsertedText() override;
   void ShowModal() override { RunModal(); }
   void Close() override;

@@ -215,7 +215,8 @@ TEST_F(EntryEditorTest, TagButtonsInsertAtTheCaretOrOverTheSelection) {
       {"ab", 1, 1, 3, "a[CTRLENTER]b"},
       {"ab", 1, 1, 4, "a[SHIFTENTER]b"},
       {"ab", 0, 2, 10, "[DOWN]"},
-      {"ab", 1, 1, 11, "ab"},  // no such button
+      {"ab", 1, 1, 11, "a[Поле:]b"},
+      {"ab", 1, 1, 12, "ab"},  // no such button
   };
   for (const auto& c : cases) {
     editorView.insertedText = c.text;
@@ -231,6 +232,14 @@ TEST_F(EntryEditorTest, TagButtonsInsertAtTheCaretOrOverTheSelection) {
   editor.SpeedButton1Click(5);
   EXPECT_EQ(editorView.selStart, 6u);  // the caret ends up after the tag
   EXPECT_EQ(editorView.selEnd, 6u);
+  // «Поле» leaves the caret inside its tag, where the field's name goes.
+  editorView.insertedText = "ab";
+  editorView.selStart = 0;
+  editorView.selEnd = 2;
+  editor.SpeedButton1Click(11);
+  const std::string before = "[Поле:";
+  EXPECT_EQ(editorView.selStart, before.size());
+  EXPECT_EQ(editorView.selEnd, before.size());
 }
 
 TEST_F(EntryEditorTest, CtrlASelectsAllOnlyWithA) {

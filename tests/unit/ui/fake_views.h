@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -75,6 +76,10 @@ class FakeEntryEditorView : public EntryEditorView {
   void SelectAllInsertedText() override;
   void ReplaceInsertedSelection(std::string_view utf8) override;
   void PutCaretAtEnd() override;
+  // Counts bytes: the tests move it back over ASCII only.
+  void MoveInsertedCaretBack(std::size_t characters) override {
+    selStart = selEnd = selEnd - std::min(characters, selEnd);
+  }
   void FocusInsertedText() override { focus = Focus::InsertedText; }
   void ShowModal() override;
   void Close() override;
