@@ -95,7 +95,8 @@ void AbbreviationWatcher::SetRunUnderWay(bool underWay) {
 }
 
 // Keys are taken as they go down; a release matters only for the ending key
-// kept from the program.
+// kept from the program. The releases of held keys pass: a key up without
+// its key down does nothing, and the held press is typed whole later.
 bool AbbreviationWatcher::OnKey(const HookedKey& key) {
   // Ours pass, counted, and are none of the user's typing.
   if (key.ours) {
@@ -108,6 +109,35 @@ bool AbbreviationWatcher::OnKey(const HookedKey& key) {
     return true;
   }
   if (!key.down) return false;
+  if (hold_ == Hold::Holding && HoldKey(key)) return true;
+  return Track(key, false);
+}
+
+// Kept for the program to type once the run is done. A key that could not
+// be typed again as it was (a shortcut, a key with Shift that types no
+// character, a dead key) ends the hold, as the bounds do: from there keys
+// go through as they come, and a run that has not erased yet leaves the
+// abbreviation as it stands. Modifiers pass: the system's state of them
+// stays true. Under the lock.
+bool AbbreviationWatcher::HoldKey(const HookedKey& key) {
+  if (key.ownProgram || kRoles[key.vk] == KeyRole::Modifier) return false;
+  const bool typesText = key.text.kind == KeyText::Kind::Characters && key.text.count > 0 &&
+                         !IsControl(key.text.characters[0]);
+  const bool replayable = !key.shortcut && key.text.kind != KeyText::Kind::DeadKey &&
+                          (typesText || !key.shift);
+  if (!replayable || heldSinceMatch_ >= kMaxHeldKeys || heldCount_ >= held_.size() ||
+      key.timeMs - holdStartMs_ > kMaxHoldMs) {
+    hold_ = Hold::Broken;
+    return false;
+  }
+  held_[heldCount_++] = key;
+  ++heldSinceMatch_;
+  return true;
+}
+
+// The word as the key changes it; a replayed key (a held one, typed by the
+// program) is followed but matches nothing. Under the lock.
+bool AbbreviationWatcher::Track(const HookedKey& key, bool replayed) {
   // What is typed into the program's own search window is a query, not text
   // to expand.
   if (key.ownProgram) {
@@ -122,7 +152,8 @@ bool AbbreviationWatcher::OnKey(const HookedKey& key) {
 
   const KeyRole role = kRoles[key.vk];
   if (role == KeyRole::Modifier) return false;
-  if (runUnderWay_) {
+  // Held keys still waiting to be typed go before anything typed now.
+  if (runUnderWay_ || (!replayed && hold_ != Hold::None)) {
     word_.Break();
     return false;
   }
@@ -150,7 +181,7 @@ bool AbbreviationWatcher::OnKey(const HookedKey& key) {
       // and Shift+Enter (a line break in a chat) and Shift+Tab are not the
       // Enter and Tab that would be typed after the text; each stands
       // between words all the same.
-      if (!key.shortcut && !(key.shift && role != KeyRole::Space)) {
+      if (!replayed && !key.shortcut && !(key.shift && role != KeyRole::Space)) {
         const EndingKey ending = role == KeyRole::Space ? EndingKey::Space
                                  : role == KeyRole::Tab ? EndingKey::Tab
                                                         : EndingKey::Enter;
@@ -168,6 +199,35 @@ bool AbbreviationWatcher::OnKey(const HookedKey& key) {
     OnTypedCharacters(key.text);
   }
   return false;
+}
+
+bool AbbreviationWatcher::HoldIntact() {
+  const std::lock_guard lock(mutex_);
+  return hold_ != Hold::Broken;
+}
+
+// The word goes on from the held keys, as if they had just been typed; a
+// hold with nothing left in it is over.
+std::vector<HookedKey> AbbreviationWatcher::TakeHeldKeys() {
+  const std::lock_guard lock(mutex_);
+  std::vector<HookedKey> keys(held_.begin(), held_.begin() + static_cast<long>(heldCount_));
+  heldCount_ = 0;
+  // The run has typed the ending key: a word starts there. After a hold
+  // that ended early, keys went through before it.
+  if (!taking_) {
+    taking_ = true;
+    if (hold_ == Hold::Broken) {
+      word_.Break();
+    } else {
+      word_.Reset();
+    }
+  }
+  if (keys.empty()) {
+    hold_ = Hold::None;
+    return keys;
+  }
+  for (const HookedKey& key : keys) Track(key, true);
+  return keys;
 }
 
 void AbbreviationWatcher::OnTypedCharacters(const KeyText& text) {
@@ -207,10 +267,12 @@ bool AbbreviationWatcher::OnEndingKey(const HookedKey& key, EndingKey ending) {
 
   found_.push_back({index_, text, {length, ending}, {key.window, key.thread, focus}});
   swallowing_ = key.vk;
-  // Its run is under way from now on: a second abbreviation typed before
-  // the program's thread has taken this one would be erased at a caret
-  // that this one's text has moved. The program says when the runs are over.
-  runUnderWay_ = true;
+  hold_ = Hold::Holding;
+  holdStartMs_ = key.timeMs;
+  heldSinceMatch_ = 0;
+  taking_ = false;
+  // Nothing typed from here on is matched until the held keys are typed:
+  // a second abbreviation in the gap is text like any other.
   word_.Break();
   hook_.PostToSelf();
   return true;

@@ -4,6 +4,7 @@
 // expansion starts from a posted message, outside the hook.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "activation/abbreviation_index.h"
 #include "activation/typed_word.h"
@@ -28,7 +30,13 @@ struct TypedAbbreviation {
   TypingTarget target;
 };
 
-class AbbreviationWatcher final : public KeyboardHookSink {
+// How many key presses, and for how long, the hook holds after a match at
+// most: past either, the program's thread is not answering, and the user's
+// keyboard must not wait for it.
+inline constexpr std::size_t kMaxHeldKeys = 32;
+inline constexpr std::uint32_t kMaxHoldMs = 1000;
+
+class AbbreviationWatcher final : public KeyboardHookSink, public HeldKeysPort {
  public:
   using Handler = std::function<void(TypedAbbreviation)>;
 
@@ -55,6 +63,12 @@ class AbbreviationWatcher final : public KeyboardHookSink {
   // left the caret by then.
   void SetRunUnderWay(bool underWay);
 
+  // HeldKeysPort: taken on the program's thread once the run has typed its
+  // ending key, or its match was dropped. What they type is followed as
+  // the word from there.
+  bool HoldIntact() override;
+  std::vector<HookedKey> TakeHeldKeys() override;
+
   // KeyboardHookSink
   bool OnKey(const HookedKey& key) override;
   void OnMouseButton() override;
@@ -68,6 +82,13 @@ class AbbreviationWatcher final : public KeyboardHookSink {
     AbbreviationEdges edges;
     TypingTarget target;
   };
+  enum class Hold : std::uint8_t {
+    None,
+    Holding,  // every key press since the match is in held_
+    Broken,   // ended early: later keys went through as they came
+  };
+  bool Track(const HookedKey& key, bool replayed);
+  bool HoldKey(const HookedKey& key);
   bool OnEndingKey(const HookedKey& key, EndingKey ending);
   void OnTypedCharacters(const KeyText& text);
 
@@ -89,6 +110,14 @@ class AbbreviationWatcher final : public KeyboardHookSink {
   std::optional<std::uint8_t> swallowing_;
   // Found in the hook, waiting for the posted message.
   std::deque<Found> found_;
+  // The user's key presses since the match, in order: a fixed buffer, as
+  // nothing is allocated inside the hook.
+  Hold hold_ = Hold::None;
+  std::uint32_t holdStartMs_ = 0;
+  std::size_t heldSinceMatch_ = 0;
+  bool taking_ = false;  // the program has begun to take the held keys
+  std::array<HookedKey, kMaxHeldKeys> held_{};
+  std::size_t heldCount_ = 0;
 };
 
 }  // namespace qs

@@ -408,9 +408,9 @@ void MainWindow::OnTimer(TimerId id) {
 // Found just before a run got under way, it goes: its erase would go out
 // after that run, wherever the run had left the caret.
 void MainWindow::AbbreviationTyped(TypedAbbreviation typed) {
-  if (exitRequested_) return;
-  if (RunUnderWay()) {
-    if (!typedSinceIdle_) PassEndingKey(typed);
+  if (exitRequested_ || RunUnderWay()) {
+    if (!exitRequested_ && !typedSinceIdle_) PassEndingKey(typed);
+    TypeHeldKeys(typed.target.window);
     return;
   }
   const QueuedRun run{std::move(typed.text), typed.target, typed.edges};
@@ -431,6 +431,16 @@ void MainWindow::PassEndingKey(const TypedAbbreviation& typed) {
   const std::uint8_t scan = typing.ScanCodeOf(vk);
   typing.KeyEvent(vk, scan, 0);
   typing.KeyEvent(vk, scan, kKeyUp);
+}
+
+// The keys the user typed since the abbreviation's match, held by the hook,
+// follow its ending key into the same window. Where another window is in
+// front by now they have no place left, and go.
+void MainWindow::TypeHeldKeys(WindowHandle window) {
+  InjectedKeyCount passedHook;
+  if (abbreviations_.hooked()) passedHook = [this] { return abbreviations_.injectedKeysSeen(); };
+  const bool deliver = platform_.foreground.ForegroundWindow() == window;
+  ReleaseHeldKeys(abbreviations_, platform_.typing, passedHook, deliver);
 }
 
 // The keyboard hook matches no abbreviation while a run is armed, typing or
@@ -491,8 +501,8 @@ void MainWindow::Type(const QueuedRun& run) {
         passedHook = [this] { return abbreviations_.injectedKeysSeen(); };
       }
       outcome = RunAbbreviationExpansion(run.text, *run.abbreviation, run.target, platform_.typing,
-                                         platform_.clipboard, platform_.clock, passedHook, stop,
-                                         emulateIn);
+                                         platform_.clipboard, platform_.clock, passedHook,
+                                         &abbreviations_, stop, emulateIn);
     } else {
       outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
                              platform_.clock, stop, emulateIn);
@@ -503,6 +513,7 @@ void MainWindow::Type(const QueuedRun& run) {
   }
   typing_ = false;
   RunStateChanged();
+  if (run.abbreviation) Guarded([&] { TypeHeldKeys(run.target.window); });
   if (exitRequested_) return;  // the program is ending: no more runs
 
   if (outcome) {

@@ -108,6 +108,7 @@ class MainWindow {
   bool RunUnderWay() const { return armed_ || typing_ || !queuedRuns_.empty(); }
   void RunStateChanged();
   void PassEndingKey(const TypedAbbreviation& typed);
+  void TypeHeldKeys(WindowHandle window);
   bool RunMustStop();
   void RefreshTrayHint();
 

@@ -7,7 +7,6 @@ namespace qs {
 
 namespace {
 
-constexpr std::uint32_t kKeyUp = 0x0002;
 // How long one round trip waits for the target's answer.
 constexpr int kRoundTripTimeoutMs = 1000;
 
@@ -21,6 +20,17 @@ std::uint8_t VirtualKeyOf(EndingKey key) {
 }
 
 bool Stopped(const StopRequest& stop) { return stop && stop(); }
+
+// A key whose every character is one a text holds; a control character
+// (Backspace's, Enter's, Esc's) is the key's doing, not text.
+bool IsPrintable(const KeyText& text) {
+  if (text.kind != KeyText::Kind::Characters || text.count == 0) return false;
+  for (std::uint8_t i = 0; i < text.count && i < text.characters.size(); ++i) {
+    const char32_t c = text.characters[i];
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+  }
+  return true;
+}
 
 // A Ctrl the user holds would make a Backspace Ctrl+Backspace (a whole word
 // gone) and the ending key a command: its release is waited for, as a run
@@ -83,11 +93,17 @@ RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyE
 RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdges& edges,
                                     const TypingTarget& target, TypingPort& typing,
                                     ClipboardPort& clipboard, ClockPort& clock,
-                                    const InjectedKeyCount& passedHook,
+                                    const InjectedKeyCount& passedHook, HeldKeysPort* held,
                                     StopRequest stopRequested, std::string_view emulateIn) {
   if (const RunOutcome ready = BeforeKeys(typing, target, stopRequested);
       ready != RunOutcome::Completed) {
     return ready;
+  }
+  // Asked last thing before the erase: a key let through since would be
+  // what the Backspaces take.
+  if (held && !held->HoldIntact()) {
+    PressKey(typing, VirtualKeyOf(edges.ending));
+    return RunOutcome::Completed;
   }
   const std::uint64_t passedBefore = passedHook ? passedHook() : 0;
   int keyEvents = 0;
@@ -110,6 +126,49 @@ RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdg
   }
   PressKey(typing, VirtualKeyOf(edges.ending));
   return RunOutcome::Completed;
+}
+
+std::vector<KeyboardEvent> HeldKeyEvents(const std::vector<HookedKey>& keys) {
+  std::vector<KeyboardEvent> events;
+  for (const HookedKey& key : keys) {
+    if (!IsPrintable(key.text)) {
+      const std::uint32_t extended = key.extended ? kKeyExtended : 0;
+      events.push_back({key.vk, key.scan, extended});
+      events.push_back({key.vk, key.scan, extended | kKeyUp});
+      continue;
+    }
+    for (std::uint8_t i = 0; i < key.text.count; ++i) {
+      char32_t c = key.text.characters[i];
+      char16_t units[2] = {static_cast<char16_t>(c), 0};
+      int count = 1;
+      if (c >= 0x10000) {
+        c -= 0x10000;
+        units[0] = static_cast<char16_t>(0xD800 + (c >> 10));
+        units[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        count = 2;
+      }
+      for (int u = 0; u < count; ++u) {
+        events.push_back({0, units[u], kKeyUnicode});
+        events.push_back({0, units[u], kKeyUnicode | kKeyUp});
+      }
+    }
+  }
+  return events;
+}
+
+void ReleaseHeldKeys(HeldKeysPort& held, TypingPort& typing, const InjectedKeyCount& passedHook,
+                     bool deliver) {
+  for (std::vector<HookedKey> keys = held.TakeHeldKeys(); !keys.empty();
+       keys = held.TakeHeldKeys()) {
+    if (!deliver) continue;
+    const std::vector<KeyboardEvent> events = HeldKeyEvents(keys);
+    const std::uint64_t before = passedHook ? passedHook() : 0;
+    const std::size_t sent = typing.SendKeyboard(events);
+    const std::uint64_t after = before + sent;
+    for (int step = 0; step < kHookPassSteps && passedHook && passedHook() < after; ++step) {
+      typing.Pause(kHookPassStepMs);
+    }
+  }
 }
 
 }  // namespace qs

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "expansion/expansion_run.h"
+#include "platform/keyboard_hook.h"
 
 namespace qs {
 
@@ -29,12 +31,39 @@ using InjectedKeyCount = std::function<std::uint64_t()>;
 inline constexpr int kHookPassStepMs = 2;
 inline constexpr int kHookPassSteps = 100;
 
+// The user's keys the keyboard hook holds from an abbreviation's match
+// until its run has typed the ending key: typed in that gap, they would
+// reach the field before the erase, and the erase would take them.
+class HeldKeysPort {
+ public:
+  virtual ~HeldKeysPort() = default;
+  // Every key typed since the match is still held: the abbreviation still
+  // stands right before the caret. False once the hold has ended early.
+  virtual bool HoldIntact() = 0;
+  // The key presses held so far, in order; none left ends the hold.
+  virtual std::vector<HookedKey> TakeHeldKeys() = 0;
+};
+
 // The target is the window the abbreviation was typed into, still in front.
+// A hold that ended early leaves the field changed behind the abbreviation:
+// nothing is erased or typed then but the ending key.
 RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdges& edges,
                                     const TypingTarget& target, TypingPort& typing,
                                     ClipboardPort& clipboard, ClockPort& clock,
-                                    const InjectedKeyCount& passedHook,
+                                    const InjectedKeyCount& passedHook, HeldKeysPort* held,
                                     StopRequest stopRequested = {},
                                     std::string_view emulateIn = {});
+
+// The keyboard events that type the held key presses again: characters as
+// Unicode keys (the modifiers held now do not change them), a key that
+// types none as its own key.
+std::vector<KeyboardEvent> HeldKeyEvents(const std::vector<HookedKey>& keys);
+
+// Sends the held keys as the program's own input, in order, until none is
+// left and the hold has ended; each batch passes the hook before the next
+// is taken, so that a key held meanwhile is not overtaken. With `deliver`
+// false they are taken and dropped (their window is gone from the front).
+void ReleaseHeldKeys(HeldKeysPort& held, TypingPort& typing, const InjectedKeyCount& passedHook,
+                     bool deliver = true);
 
 }  // namespace qs

@@ -22,7 +22,10 @@ struct KeyText {
 // One key event as the hook saw it.
 struct HookedKey {
   std::uint8_t vk = 0;
+  std::uint8_t scan = 0;
+  bool extended = false;  // an arrow, Delete, Home... of the block beside the letters
   bool down = true;
+  std::uint32_t timeMs = 0;  // the system's stamp, in milliseconds; it wraps
   bool injected = false;  // sent by a program, not typed on the keyboard
   // Sent by this program's own typing: it has reached the text already, or
   // is on its way there, and is none of the user's typing. Other programs'

@@ -259,6 +259,7 @@ std::size_t FakeInput::SendKeyboard(std::span<const KeyboardEvent> events) {
   for (const KeyboardEvent& e : events.first(taken)) {
     const bool down = (e.flags & kKeyUp) == 0;
     const bool unicode = (e.flags & kKeyUnicode) != 0;
+    if (onKeyEvent) onKeyEvent(unicode ? 0xE7 : static_cast<std::uint8_t>(e.vk), down);  // VK_PACKET
     log_.push_back(unicode ? "Unicode " + Hex(e.scan) + (down ? " down" : " up")
                            : "Key " + Hex(e.vk) + " scan " + Hex(e.scan) + " flags " +
                                  std::to_string(e.flags));
@@ -436,6 +437,7 @@ bool FakeKeyboardHook::Key(std::uint8_t vk, bool down, KeyText text, bool shortc
     key.down = down;
     key.injected = injecting_;
     key.shortcut = shortcut;
+    key.timeMs = nowMs;
     if (down) {
       key.text = text;
       key.shift = shiftHeld;

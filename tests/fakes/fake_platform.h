@@ -335,6 +335,7 @@ class FakeKeyboardHook : public KeyboardHookPort {
   std::set<WindowHandle> ownWindows;  // foreground windows of the program itself
   bool shiftHeld = false;
   std::u32string passed;  // the characters of the key presses that were let through
+  std::uint32_t nowMs = 0;  // the stamp of the next key events
 
  private:
   EventLog& log_;

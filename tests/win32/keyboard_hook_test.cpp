@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -154,6 +155,50 @@ TEST(Win32KeyboardHook, APostedMessageComesBackOnceEachAlsoWithoutTheHook) {
   hook.Remove();
   hook.PostToSelf();
   EXPECT_TRUE(PumpUntil([&] { return sink.posted == 3; }));
+}
+
+// Keeps the presses of one key from every program, as the watcher does
+// with the keys it holds after a match.
+class KeepingSink : public RecordingSink {
+ public:
+  bool OnKey(const HookedKey& key) override {
+    RecordingSink::OnKey(key);
+    return !key.ours && key.vk == 'Q' && key.down;
+  }
+};
+
+// A key the sink keeps never reaches the focused field, and the keys around
+// it do; a key is described with its scan code, its extended flag and the
+// system's time stamp, so that it can be typed again as it was.
+TEST(Win32KeyboardHook, AKeptKeyNeverReachesTheFocusedWindow) {
+  KeepingSink sink;
+  Win32KeyboardHook hook(::GetModuleHandleW(nullptr));
+  HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 30, nullptr,
+                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(edit, nullptr);
+  ::SetForegroundWindow(edit);
+  ::SetFocus(edit);
+  ASSERT_TRUE(hook.Install(sink));
+  for (const WORD vk : {WORD{'A'}, WORD{'Q'}, WORD{'B'}}) {
+    SendKey(vk, 0);
+    SendKey(vk, KEYEVENTF_KEYUP);
+  }
+  SendKey(VK_LEFT, KEYEVENTF_EXTENDEDKEY);
+  SendKey(VK_LEFT, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+  wchar_t text[16] = {};
+  EXPECT_TRUE(PumpUntil([&] {
+    ::GetWindowTextW(edit, text, 16);
+    return sink.Count() >= 8 && std::wstring(text) == L"ab";
+  })) << "the field holds \"" << std::string(text, text + ::lstrlenW(text)) << "\"";
+  const std::vector<HookedKey> keys = sink.Keys();
+  ASSERT_GE(keys.size(), 8u);
+  EXPECT_EQ(keys[2].vk, 'Q');
+  EXPECT_EQ(keys[2].scan, ::MapVirtualKeyW('Q', MAPVK_VK_TO_VSC));
+  EXPECT_FALSE(keys[2].extended);
+  EXPECT_TRUE(keys[6].extended);  // the arrow
+  EXPECT_NE(keys[6].timeMs, 0u);
+  hook.Remove();
+  ::DestroyWindow(edit);
 }
 
 TEST(Win32KeyboardHook, APasswordFieldIsAnEditWithThePasswordStyle) {

@@ -127,7 +127,10 @@ KeyText PacketText(const KBDLLHOOKSTRUCT& info, wchar_t& pendingHigh) {
 HookedKey Describe(const KBDLLHOOKSTRUCT& info, WPARAM message, wchar_t& pendingHigh) {
   HookedKey key;
   key.vk = static_cast<std::uint8_t>(info.vkCode);
+  key.scan = static_cast<std::uint8_t>(info.scanCode);
+  key.extended = (info.flags & LLKHF_EXTENDED) != 0;
   key.down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  key.timeMs = info.time;
   key.injected = (info.flags & LLKHF_INJECTED) != 0;
   key.ours = key.injected && info.dwExtraInfo == kOwnInputMark;
   if (key.ours || !key.down) return key;

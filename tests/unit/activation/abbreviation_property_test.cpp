@@ -3,14 +3,18 @@
 // scripts and emoji, Backspace, Ctrl+Backspace, arrows, clicks, pastes,
 // other programs' injected keys, focus changes, runs of our own under way)
 // go through the watcher, and each abbreviation it finds is typed by the
-// real abbreviation run into the same model. After every expansion the
-// field must hold what it held when the ending key was kept, with the
-// abbreviation replaced by its text and the ending key, and every other
-// field as it was.
+// real abbreviation run into the same model, after a random number of
+// further keys (the program's thread takes the hook's message when it
+// can). After every expansion the field must hold what it held when the
+// ending key was kept, with the abbreviation replaced by its text and the
+// ending key, then the keys typed meanwhile, and every other field as it
+// was. A hold that ended early leaves the abbreviation: the keys let
+// through, the ending key, then the held ones.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -133,6 +137,9 @@ class Desk {
   WindowHandle focus = kFields[0];
 };
 
+// What a key does to the fields.
+using Act = std::function<void(Desk&)>;
+
 // The typing port of the run, typing into the model: posted characters and
 // the run's own keys land in the focused field, and the keys pass the hook
 // as the program's own. A Ctrl the user holds turns a Backspace into
@@ -165,6 +172,8 @@ class DeskTyping : public TypingPort {
       if (input_.onKeyEvent) input_.onKeyEvent(static_cast<std::uint8_t>(e.vk), (e.flags & kKeyUp) == 0);
       if ((e.flags & kKeyUp) == 0 && (e.flags & kKeyUnicode) != 0) {
         PostChar(0, e.scan);
+      } else if ((e.flags & kKeyUp) == 0 && releasing) {
+        Replay(static_cast<std::uint8_t>(e.vk));
       } else if ((e.flags & kKeyUp) == 0) {
         Apply(static_cast<std::uint8_t>(e.vk));
       }
@@ -185,8 +194,24 @@ class DeskTyping : public TypingPort {
 
   long long nowMs = 0;
   long long ctrlReleasedAtMs = 0;  // the user holds Ctrl until then
+  // The held keys that type no character, as the user pressed them; the
+  // program types them again while releasing.
+  std::deque<std::pair<std::uint8_t, Act>> replays;
+  bool releasing = false;
+  std::optional<std::string> fault;
 
  private:
+  void Replay(std::uint8_t vk) {
+    if (replays.empty() || replays.front().first != vk) {
+      fault = "the program typed key " + std::to_string(vk) + ", not the one held";
+      return;
+    }
+    if (ModifierKeyDown()) fault = "a held key typed again with Ctrl down";
+    const Act act = std::move(replays.front().second);
+    replays.pop_front();
+    act(desk_);
+  }
+
   void Apply(std::uint8_t vk) {
     const bool ctrl = ModifierKeyDown();
     switch (vk) {
@@ -228,33 +253,15 @@ class AbbreviationProperty {
   void Step() {
     // Ctrl+A and Delete now and then keep the fields short.
     if (desk_.focused().text.size() > 80) {
-      Key(kVkA, CharacterText(U'\x01'), [] {}, true);
-      Key(kVkDelete, {}, [this] { desk_.focused() = {}; });
+      Key(kVkA, CharacterText(U'\x01'), [](Desk&) {}, true);
+      Key(kVkDelete, {}, [](Desk& d) { d.focused() = {}; });
     }
     const std::size_t what = Pick(100);
-    if (what < 30) {
-      TypeAbbreviation();
-    } else if (what < 55) {
-      UserChar(kLetters[Pick(std::size(kLetters))]);
-    } else if (what < 60) {
-      UserChar(U' ');
-    } else if (what < 66) {
-      Key(kVkBack, CharacterText(U'\b'), [this] { desk_.Backspace(); });
-    } else if (what < 68) {
-      Key(kVkBack, CharacterText(kCharCtrlBackspace), [this] { desk_.CtrlBackspace(); }, true);
-    } else if (what < 73) {
-      Arrow();
-    } else if (what < 75) {
-      Key(kVkDelete, {}, [this] { desk_.Delete(); });
+    if (what < 75 || (what >= 77 && what < 88)) {
+      KeyStep(what);
     } else if (what < 77) {
       hook_.Click();
       desk_.MoveTo(Pick(desk_.focused().text.size() + 1));
-    } else if (what < 80) {
-      Paste();
-    } else if (what < 86) {
-      OtherProgramTypes(kLetters[Pick(std::size(kLetters))]);
-    } else if (what < 88) {
-      OtherProgramTypes(U' ');
     } else if (what < 91) {
       desk_.focus = kFields[Pick(std::size(kFields))];
       fake_.input.focusOfThread[kThread] = desk_.focus;
@@ -265,80 +272,133 @@ class AbbreviationProperty {
     }
   }
 
+  // One key or a few: what the user (or another program) types, all of
+  // it through the hook. `what` below 75 or from 77 to 87.
+  void KeyStep(std::size_t what) {
+    if (what < 30) {
+      TypeAbbreviation();
+    } else if (what < 55) {
+      UserChar(kLetters[Pick(std::size(kLetters))]);
+    } else if (what < 60) {
+      UserChar(U' ');
+    } else if (what < 66) {
+      Key(kVkBack, CharacterText(U'\b'), [](Desk& d) { d.Backspace(); });
+    } else if (what < 68) {
+      Key(kVkBack, CharacterText(kCharCtrlBackspace), [](Desk& d) { d.CtrlBackspace(); }, true);
+    } else if (what < 73) {
+      Arrow();
+    } else if (what < 75) {
+      Key(kVkDelete, {}, [](Desk& d) { d.Delete(); });
+    } else if (what < 80) {
+      Paste();
+    } else if (what < 86) {
+      OtherProgramTypes(kLetters[Pick(std::size(kLetters))]);
+    } else {
+      OtherProgramTypes(U' ');
+    }
+  }
+
+  // Keys only: between a match and its expansion nothing else happens
+  // (a click or another field would move the caret under any erase).
+  void GapStep() {
+    const std::size_t what = Pick(86);
+    KeyStep(what < 75 ? what : what + 2);
+  }
+
   // An abbreviation, often with a stray key inside it, then an ending key.
   void TypeAbbreviation() {
     const Abbreviation& a = Abbreviations()[Pick(Abbreviations().size())];
     if (Chance(50)) UserChar(U' ');
     for (const char32_t c : a.typed) {
-      if (Chance(4)) Step();
+      if (Chance(4)) gapOpen_ ? GapStep() : Step();
       UserChar(c);
     }
-    if (Chance(10)) Step();
+    if (Chance(10)) gapOpen_ ? GapStep() : Step();
     Ending(U"  \t\n"[Pick(4)]);
   }
 
   void UserChar(char32_t c) {
-    const bool kept = hook_.Key(FakeKeyOf(c), true, CharacterText(c));
-    hook_.Key(FakeKeyOf(c), false);
-    if (!kept) desk_.Insert(c);
-    AfterKeyKept(kept);
+    Key(FakeKeyOf(c), CharacterText(c), [c](Desk& d) { d.Insert(c); });
   }
 
   void OtherProgramTypes(char32_t c) {
-    const bool kept = hook_.Injected(FakeKeyOf(c), true, CharacterText(c));
-    hook_.Injected(FakeKeyOf(c), false);
-    if (!kept) desk_.Insert(c);
-    AfterKeyKept(kept);
+    Key(FakeKeyOf(c), CharacterText(c), [c](Desk& d) { d.Insert(c); }, false, true);
   }
 
-  template <typename F>
-  void Key(std::uint8_t vk, KeyText text, F&& act, bool shortcut = false) {
-    hook_.Key(vk, true, text, shortcut);
-    hook_.Key(vk, false);
-    act();
+  void Ending(char32_t c) {
+    const std::uint8_t vk = c == U' ' ? kVkSpace : c == U'\t' ? kVkTab : kVkReturn;
+    Key(vk, CharacterText(c == U'\n' ? U'\r' : c), [c](Desk& d) { d.Insert(c); });
+  }
+
+  // A key pressed and released. Let through, it acts on the field now;
+  // held, once the program types it again; an ending key kept for a match
+  // starts the expansion's wait.
+  void Key(std::uint8_t vk, KeyText text, Act act, bool shortcut = false, bool injected = false) {
+    hook_.nowMs += 5 + static_cast<std::uint32_t>(Pick(50));
+    const int postedBefore = hook_.posted;
+    const bool kept = injected ? hook_.Injected(vk, true, text) : hook_.Key(vk, true, text, shortcut);
+    injected ? hook_.Injected(vk, false) : hook_.Key(vk, false);
+    const bool matched = hook_.posted > postedBefore;
+    if (!kept) {
+      act(desk_);
+      if (holdOpen_) passedActs_.push_back(act);
+    } else if (matched) {
+      AfterMatch();
+    } else if (!holdOpen_) {
+      failure_ = "a key kept with no abbreviation before it";
+    } else {
+      heldActs_.push_back(act);
+      const bool typesText = text.kind == KeyText::Kind::Characters && text.characters[0] >= 0x20 &&
+                             text.characters[0] != 0x7F;
+      if (!typesText) typing_.replays.emplace_back(vk, act);
+    }
   }
 
   void Arrow() {
-    Field& f = desk_.focused();
     switch (Pick(4)) {
-      case 0: Key(kVkLeft, {}, [&] { if (f.caret > 0) --f.caret; }); break;
-      case 1: Key(kVkRight, {}, [&] { if (f.caret < f.text.size()) ++f.caret; }); break;
-      case 2: Key(kVkHome, {}, [&] { f.caret = 0; }); break;
-      default: Key(kVkEnd, {}, [&] { f.caret = f.text.size(); }); break;
+      case 0: Key(kVkLeft, {}, [](Desk& d) { if (d.focused().caret > 0) --d.focused().caret; }); break;
+      case 1:
+        Key(kVkRight, {}, [](Desk& d) {
+          Field& f = d.focused();
+          if (f.caret < f.text.size()) ++f.caret;
+        });
+        break;
+      case 2: Key(kVkHome, {}, [](Desk& d) { d.focused().caret = 0; }); break;
+      default: Key(kVkEnd, {}, [](Desk& d) { d.focused().caret = d.focused().text.size(); }); break;
     }
   }
 
   // Shift+Insert, or the context-menu key and the menu's «Paste».
   void Paste() {
-    const std::u32string& pasted = kPastes[Pick(std::size(kPastes))];
+    const std::u32string pasted = kPastes[Pick(std::size(kPastes))];
     if (Chance(50)) {
       hook_.shiftHeld = true;
-      Key(kVkInsert, {}, [&] { desk_.Insert(pasted); });
+      Key(kVkInsert, {}, [pasted](Desk& d) { d.Insert(pasted); });
       hook_.shiftHeld = false;
     } else {
-      Key(0x5D, {}, [] {});
-      Key(kVkDown, {}, [] {});  // the menu has the keys now
-      Key(kVkReturn, CharacterText(U'\r'), [&] { desk_.Insert(pasted); });
+      Key(0x5D, {}, [](Desk&) {});
+      Key(kVkDown, {}, [](Desk&) {});  // the menu has the keys now
+      Key(kVkReturn, CharacterText(U'\r'), [pasted](Desk& d) { d.Insert(pasted); });
     }
   }
 
-  void Ending(char32_t c) {
-    const std::uint8_t vk = c == U' ' ? kVkSpace : c == U'\t' ? kVkTab : kVkReturn;
-    const bool kept = hook_.Key(vk, true, CharacterText(c == U'\n' ? U'\r' : c));
-    hook_.Key(vk, false);
-    if (!kept) desk_.Insert(c);
-    AfterKeyKept(kept);
-  }
-
   // The ending key was kept: the field as it is now is what the expansion
-  // must change, and only so. The posted message comes at once, unless a
-  // run is under way (it waits for the run, as the program's queue does);
-  // the user may press Ctrl meanwhile and hold it for a moment.
-  void AfterKeyKept(bool kept) {
-    if (!kept) return;
+  // must change. The posted message comes after a few more keys (many,
+  // now and then: past the hold's bounds), unless a run is under way (it
+  // waits for the run, as the program's queue does); the user may press
+  // Ctrl meanwhile and hold it for a moment.
+  void AfterMatch() {
     pending_.push_back(desk_);
+    holdOpen_ = true;
+    heldActs_.clear();
+    passedActs_.clear();
+    typing_.replays.clear();
     if (runUnderWay_) return;
     if (Chance(15)) typing_.ctrlReleasedAtMs = typing_.nowMs + 10 + static_cast<long long>(Pick(300));
+    const std::size_t keys = Chance(5) ? 25 + Pick(20) : Pick(6);
+    gapOpen_ = true;
+    for (std::size_t i = 0; i < keys && !failure_; ++i) GapStep();
+    gapOpen_ = false;
     hook_.DeliverPosted();
   }
 
@@ -370,16 +430,30 @@ class AbbreviationProperty {
     }
     const Desk before = pending_.front();
     pending_.pop_front();
+    const bool intact = watcher_.HoldIntact();
+    const InjectedKeyCount passedHook = [this] { return watcher_.injectedKeysSeen(); };
     watcher_.SetRunUnderWay(true);
-    const RunOutcome outcome = RunAbbreviationExpansion(
-        typed.text, typed.edges, typed.target, typing_, fake_.clipboard, fake_.clock,
-        [this] { return watcher_.injectedKeysSeen(); });
+    const RunOutcome outcome =
+        RunAbbreviationExpansion(typed.text, typed.edges, typed.target, typing_, fake_.clipboard,
+                                 fake_.clock, passedHook, &watcher_);
     watcher_.SetRunUnderWay(false);
+    typing_.releasing = true;
+    ReleaseHeldKeys(watcher_, typing_, passedHook);
+    typing_.releasing = false;
+    holdOpen_ = false;
     ++expansions_;
-    Check(before, typed, outcome);
+    if (typing_.fault) {
+      failure_ = *typing_.fault;
+      return;
+    }
+    if (!typing_.replays.empty()) {
+      failure_ = "a held key the program never typed";
+      return;
+    }
+    Check(before, typed, outcome, intact);
   }
 
-  void Check(const Desk& before, const TypedAbbreviation& typed, RunOutcome outcome) {
+  void Check(const Desk& before, const TypedAbbreviation& typed, RunOutcome outcome, bool intact) {
     const Abbreviation* a = nullptr;
     for (const Abbreviation& candidate : Abbreviations()) {
       if (candidate.text == typed.text) a = &candidate;
@@ -395,14 +469,20 @@ class AbbreviationProperty {
       Desk expected = before;
       Field& f = expected.fields[before.focus];
       const std::u32string_view head = std::u32string_view(was.text).substr(0, was.caret);
-      if (head.size() < a->typed.size() || !head.ends_with(a->typed)) {
+      if (!intact) {
+        for (const Act& act : passedActs_) act(expected);
+        expected.Insert(ending);
+      } else if (head.size() < a->typed.size() || !head.ends_with(a->typed)) {
         why << "the field does not end with the abbreviation " << Utf8(a->typed);
       } else {
         const std::size_t from = was.caret - a->typed.size();
         f.text = was.text.substr(0, from) + a->result + ending + was.text.substr(was.caret);
         f.caret = from + a->result.size() + ending.size();
+      }
+      if (why.str().empty()) {
+        for (const Act& act : heldActs_) act(expected);
         if (desk_.fields == expected.fields) return;
-        why << "expected " << Show(f);
+        why << "expected " << Show(f) << (intact ? "" : " (hold ended early)");
       }
     }
     std::ostringstream message;
@@ -418,6 +498,11 @@ class AbbreviationProperty {
   DeskTyping typing_{desk_, fake_.input};
   AbbreviationWatcher watcher_{hook_, [this](TypedAbbreviation t) { Expand(t); }};
   std::deque<Desk> pending_;
+  // From a match until its held keys are typed: what the keys did.
+  bool holdOpen_ = false;
+  bool gapOpen_ = false;  // the program's thread has not taken the message yet
+  std::vector<Act> heldActs_;
+  std::vector<Act> passedActs_;
   bool runUnderWay_ = false;
   int step_ = 0;
   int expansions_ = 0;

@@ -27,7 +27,7 @@ constexpr WindowHandle kOurWindow = 0x700;  // the search window
 // program typed into is in front again), {INJ:x} (another program injects
 // x), {OWN:x} (the program itself injects x), {PASTE} {APPS} (a paste,
 // by the keyboard or the context menu), {RUN} and {DONE} (a run of the
-// program starts and ends).
+// program starts and ends), {WAIT} (600 ms pass).
 void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys,
            AbbreviationWatcher* watcher = nullptr) {
   auto key = [&](std::uint8_t vk, KeyText text = {}, bool shortcut = false) {
@@ -93,6 +93,8 @@ void Press(FakeKeyboardHook& hook, FakeInput& input, std::u32string_view keys,
       hook.shiftHeld = false;
     } else if (token == U"APPS") {
       key(0x5D);
+    } else if (token == U"WAIT") {
+      hook.nowMs += 600;
     } else if (token == U"RUN" || token == U"DONE") {
       if (watcher) watcher->SetRunUnderWay(token == U"RUN");
     } else {
@@ -142,13 +144,32 @@ class AbbreviationWatcherTest : public ::testing::Test {
     return std::move(typed);
   }
 
+  // What the program does once the run has typed the ending key: it takes
+  // the keys the hook held meanwhile, characters as they are, other keys
+  // as {vk}.
+  void Released() {
+    intact.push_back(watcher.HoldIntact());
+    for (auto keys = watcher.TakeHeldKeys(); !keys.empty(); keys = watcher.TakeHeldKeys()) {
+      for (const HookedKey& k : keys) {
+        if (k.text.kind == KeyText::Kind::Characters && k.text.characters[0] >= 0x20) {
+          released.append(k.text.characters.data(), k.text.count);
+        } else {
+          released += U"{" + std::u32string(1, static_cast<char32_t>(k.vk)) + U"}";
+        }
+      }
+    }
+  }
+
   FakePlatform fake;
   FakeKeyboardHook& hook = fake.keyboardHook;
   std::vector<Typed> typed;
+  std::vector<bool> intact;  // HoldIntact as each run asked it
+  std::u32string released;
   AbbreviationWatcher watcher{hook, [this](TypedAbbreviation t) {
                                 typed.push_back({t.text, t.edges.erase, t.edges.ending});
                                 EXPECT_EQ(t.target.window, 0x500u);
                                 EXPECT_EQ(t.target.thread, 77u);
+                                Released();
                               }};
 };
 
@@ -245,33 +266,120 @@ TEST_F(AbbreviationWatcherTest, ExpandsOnlyAWholeWord) {
 }
 
 // The window gets every key but the ending one: not its press, its repeats
-// or its release. The next key is the window's again.
+// or its release. Until the program has typed the expansion, the next keys
+// are held for it; after that they are the window's again.
 TEST_F(AbbreviationWatcherTest, KeepsTheEndingKeyFromTheWindow) {
   hook.Type(U"adr");
   EXPECT_TRUE(hook.Key(kVkTab, true, CharacterText(U'\t')));
   EXPECT_TRUE(hook.Key(kVkTab, true, CharacterText(U'\t')));  // held: a repeat
   EXPECT_EQ(hook.posted, 1);
   EXPECT_TRUE(hook.Key(kVkTab, false));
-  EXPECT_FALSE(hook.Key(kVkTab, true, CharacterText(U'\t')));
-  EXPECT_EQ(hook.passed, U"adr\t");
+  EXPECT_TRUE(hook.Key(kVkTab, true, CharacterText(U'\t')));  // a new press: held
+  EXPECT_FALSE(hook.Key(kVkTab, false));
+  EXPECT_EQ(hook.passed, U"adr");
   hook.DeliverPosted();
   ASSERT_EQ(typed.size(), 1u);
   EXPECT_EQ(typed[0].ending, EndingKey::Tab);
+  EXPECT_EQ(released, U"{\t}");
+  EXPECT_FALSE(hook.Key(kVkTab, true, CharacterText(U'\t')));
+  EXPECT_EQ(hook.passed, U"adr\t");
 }
 
-// Found in the hook, each typed from its own posted message, in order; the
-// program's own keys count as they pass.
+// Found in the hook, handed over from the posted message once; a second
+// abbreviation typed before the program has typed the first is held as
+// plain text, and the next one after that is found again. The program's
+// own keys count as they pass.
 TEST_F(AbbreviationWatcherTest, HandsOverEachAbbreviationOnce) {
   Press(hook, fake.input, U"adr адр ");
-  EXPECT_EQ(hook.posted, 2);
+  EXPECT_EQ(hook.posted, 1);
   EXPECT_TRUE(typed.empty());
   const std::uint64_t before = watcher.injectedKeysSeen();
   fake.input.KeyEvent(kVkBack, 0x0E, 0);
   EXPECT_EQ(watcher.injectedKeysSeen(), before + 1);
   hook.DeliverPosted();
-  ASSERT_EQ(typed.size(), 2u);
+  ASSERT_EQ(typed.size(), 1u);
   EXPECT_EQ(typed[0].text, "Address text");
+  EXPECT_EQ(released, U"адр ");
+  Press(hook, fake.input, U"адр ");
+  hook.DeliverPosted();
+  ASSERT_EQ(typed.size(), 2u);
   EXPECT_EQ(Cp1251ToUtf8(typed[1].text), "Москва");
+}
+
+// Keys typed after the ending key, before the program's thread has typed
+// the expansion, would reach the field first and be what the erase takes.
+// They are held and handed to the program in order; modifiers pass. What
+// cannot be typed again as it was, and the bounds, end the hold: those keys
+// go through, and the run, told so, erases nothing.
+TEST_F(AbbreviationWatcherTest, HoldsTheKeysTypedBeforeTheExpansion) {
+  struct Case {
+    const char* name;
+    std::u32string gap;       // typed after "adr ", before the posted message
+    std::u32string released;  // held, then handed over
+    std::u32string passed;    // reached the window in the gap
+    bool intact;
+  };
+  const std::u32string x32(32, U'x');
+  const Case cases[] = {
+      {"letters", U"xy", U"xy", U"", true},
+      {"keys that type nothing", U"x{BS}{LEFT}{DEL}{ENTER}",
+       U"x{\b}{\x25}{\x2E}{\r}", U"", true},
+      {"a second abbreviation is text", U"адр ", U"адр ", U"", true},
+      {"another program's keys", U"{INJ:x}", U"x", U"", true},
+      {"Shift with a character", U"{SHIFT+SPACE}", U" ", U"", true},
+      {"the program's own window", U"{OURS}x{BACK}y", U"y", U"x", true},
+      {"a shortcut ends the hold", U"x{CTRL+V}y", U"x", U"\x16y", false},
+      {"Shift with a key that types nothing", U"x{SHIFT+TAB}y", U"x", U"\ty", false},
+      {"a dead key", U"x{DEAD}y", U"x", U"y", false},
+      {"as many keys as held at most", x32, x32, U"", true},
+      {"one key too many", x32 + U"yz", x32, U"yz", false},
+      {"within the time", U"x{WAIT}y", U"xy", U"", true},
+      {"past the time", U"x{WAIT}y{WAIT}z", U"xy", U"z", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.input.foreground = 0x500;
+    Run(U"{CLICK}");
+    Press(hook, fake.input, U"adr ");
+    ASSERT_EQ(hook.posted, 1);
+    hook.passed.clear();
+    released.clear();
+    intact.clear();
+    Press(hook, fake.input, c.gap, &watcher);
+    EXPECT_EQ(hook.passed, c.passed);
+    const std::vector<Typed> got = Run(U"");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, "Address text");
+    EXPECT_EQ(released, c.released);
+    EXPECT_EQ(intact, std::vector<bool>{c.intact});
+    // The hold is over: keys reach the window, and abbreviations expand.
+    hook.passed.clear();
+    EXPECT_EQ(Run(U"{CLICK}x adr ").size(), 1u);
+    EXPECT_EQ(hook.passed, U"x adr");
+  }
+}
+
+// The word goes on from the held keys, as typed: the program types them as
+// its own keys, which the hook does not follow.
+TEST_F(AbbreviationWatcherTest, TheWordGoesOnFromTheHeldKeys) {
+  struct Case {
+    const char* name;
+    std::u32string gap;
+    std::u32string then;
+    bool expands;
+  };
+  const Case cases[] = {
+      {"begun in the gap", U"ad", U"r ", true},
+      {"a word before it", U"x", U"adr ", false},
+      {"a space before it", U"x ", U"adr ", true},
+      {"taken back in the gap", U"adx{BS}", U"r ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(U"{CLICK}");
+    ASSERT_EQ(Run(U"adr " + c.gap).size(), 1u);
+    EXPECT_EQ(Run(c.then).size(), c.expands ? 1u : 0u);
+  }
 }
 
 // The hook is there only while some entry has an abbreviation.

@@ -167,5 +167,31 @@ TEST_F(AbbreviationTest, AnAbbreviationFoundBeforeARunIsDroppedNotTypedAfterIt) 
   EXPECT_FALSE(fake.timers.IsEnabled(TimerId::Typing));
 }
 
+// Keys typed after the ending key, before the posted message is handled,
+// are held by the hook and follow the ending key, in order, into the same
+// window; a match dropped for a run already armed still gives them back.
+TEST_F(AbbreviationTest, KeysTypedBeforeTheExpansionFollowItsEndingKey) {
+  const EventLog heldX{"Input 2", "Unicode 0x78 down", "Unicode 0x78 up"};
+  WriteSettings(WithAbbreviations());
+  Start();
+  EXPECT_TRUE(hook.Type(U"adr "));
+  EXPECT_TRUE(hook.Type(U"x"));
+  EXPECT_EQ(hook.passed, U"adr");
+  fake.log.clear();
+  hook.DeliverPosted();
+  EXPECT_EQ(fake.log, Join({Press(0x08), Press(0x08), Press(0x08), Chars("Street 1"), Press(0x20),
+                            heldX, {"Caption Quipstream"}}));
+  EXPECT_FALSE(hook.Type(U"y"));  // the hold is over
+
+  EXPECT_TRUE(hook.Type(U" adr "));
+  EXPECT_TRUE(hook.Type(U"x"));
+  fake.menus.nextChoice = 2;  // "Three": "third", armed
+  app.WMHotKey(1);
+  fake.log.clear();
+  hook.DeliverPosted();
+  EXPECT_EQ(fake.log, Join({Press(0x20), heldX}));
+  EXPECT_FALSE(hook.Type(U"y"));
+}
+
 }  // namespace
 }  // namespace qs::test

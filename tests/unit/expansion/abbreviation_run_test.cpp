@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fakes/typing_log.h"
+#include "platform/key_codes.h"
 
 namespace qs::test {
 namespace {
@@ -32,7 +35,7 @@ class AbbreviationRunTest : public ::testing::Test {
 
   RunOutcome Run(std::string_view text, AbbreviationEdges edges, StopRequest stop = {}) {
     return RunAbbreviationExpansion(text, edges, kTarget, fake.input, fake.clipboard, fake.clock,
-                                    [this] { return passed; }, std::move(stop));
+                                    [this] { return passed; }, nullptr, std::move(stop));
   }
 
   FakePlatform fake;
@@ -137,6 +140,115 @@ TEST_F(AbbreviationRunTest, AnotherProgramInFrontEndsTheRun) {
   EXPECT_EQ(TypedText(fake.log), "Hi");
   ASSERT_GE(fake.log.size(), waited.size());
   EXPECT_EQ(EventLog(fake.log.end() - static_cast<long>(waited.size()), fake.log.end()), waited);
+}
+
+// The keys held since the match, typed again: characters as Unicode keys
+// (a character beyond U+FFFF as its two units), whatever the modifiers are
+// now; a key that types none as itself, with its scan code and the
+// extended flag of an arrow.
+TEST(HeldKeyEventsTest, CharactersAsUnicodeOtherKeysAsThemselves) {
+  auto key = [](std::uint8_t vk, std::uint8_t scan, bool extended, KeyText text) {
+    HookedKey k;
+    k.vk = vk;
+    k.scan = scan;
+    k.extended = extended;
+    k.text = text;
+    return k;
+  };
+  auto chars = [](std::u32string_view s) {
+    KeyText t{KeyText::Kind::Characters, {}, 0};
+    for (const char32_t c : s) t.characters[t.count++] = c;
+    return t;
+  };
+  auto unicode = [](char16_t unit) {
+    return std::vector<KeyboardEvent>{{0, unit, kKeyUnicode}, {0, unit, kKeyUnicode | kKeyUp}};
+  };
+  auto own = [](std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {
+    return std::vector<KeyboardEvent>{{vk, scan, flags}, {vk, scan, flags | kKeyUp}};
+  };
+  auto join = [](std::initializer_list<std::vector<KeyboardEvent>> parts) {
+    std::vector<KeyboardEvent> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<HookedKey> keys;
+    std::vector<KeyboardEvent> expected;
+  };
+  const Case cases[] = {
+      {"a letter", {key('X', 0x2D, false, chars(U"x"))}, unicode(u'x')},
+      {"Cyrillic", {key(0xBA, 0x27, false, chars(U"\u0436"))}, unicode(u'\u0436')},
+      {"beyond U+FFFF", {key(0xDF, 0, false, chars(U"\U0001F600"))},
+       join({unicode(0xD83D), unicode(0xDE00)})},
+      {"a dead key's two characters", {key(0xDE, 0x28, false, chars(U"\u00B4e"))},
+       join({unicode(u'\u00B4'), unicode(u'e')})},
+      {"Backspace types a control character", {key(kVkBack, 0x0E, false, chars(U"\b"))},
+       own(kVkBack, 0x0E, 0)},
+      {"Enter", {key(kVkReturn, 0x1C, false, chars(U"\r"))}, own(kVkReturn, 0x1C, 0)},
+      {"an arrow", {key(kVkLeft, 0x4B, true, {})}, own(kVkLeft, 0x4B, kKeyExtended)},
+      {"in order", {key('A', 0x1E, false, chars(U"a")), key(kVkDelete, 0x53, true, {})},
+       join({unicode(u'a'), own(kVkDelete, 0x53, kKeyExtended)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HeldKeyEvents(c.keys), c.expected);
+  }
+}
+
+// The held keys handed over by the hook, sent batch by batch until none is
+// left; a batch passes the hook before the next is taken. A hold that
+// ended early leaves the abbreviation: only its ending key is typed.
+class HeldKeysTest : public AbbreviationRunTest, public HeldKeysPort {
+ protected:
+  bool HoldIntact() override { return intact; }
+  std::vector<HookedKey> TakeHeldKeys() override {
+    log.push_back("take after " + std::to_string(passed));
+    if (batches.empty()) return {};
+    std::vector<HookedKey> next = std::move(batches.front());
+    batches.erase(batches.begin());
+    return next;
+  }
+  static HookedKey Letter(char32_t c) {
+    HookedKey k;
+    k.vk = static_cast<std::uint8_t>(c);
+    k.text = KeyText{KeyText::Kind::Characters, {c}, 1};
+    return k;
+  }
+
+  bool intact = true;
+  std::vector<std::vector<HookedKey>> batches;
+  std::vector<std::string> log;
+};
+
+TEST_F(HeldKeysTest, AreSentInBatchesAfterThePreviousPassedTheHook) {
+  // The hook lets each sent event through at once.
+  const InjectedKeyCount passedHook = [this] {
+    passed = static_cast<std::uint64_t>(std::count_if(
+        fake.log.begin(), fake.log.end(), [](const std::string& l) { return l.rfind("Unicode", 0) == 0; }));
+    return passed;
+  };
+  batches = {{Letter(U'x'), Letter(U'y')}, {Letter(U'z')}};
+  ReleaseHeldKeys(*this, fake.input, passedHook);
+  EXPECT_EQ(log, (std::vector<std::string>{"take after 0", "take after 4", "take after 6"}));
+  EXPECT_EQ(fake.log, (EventLog{"Input 4", "Unicode 0x78 down", "Unicode 0x78 up",
+                                "Unicode 0x79 down", "Unicode 0x79 up", "Input 2",
+                                "Unicode 0x7A down", "Unicode 0x7A up"}));
+
+  batches = {{Letter(U'x')}};
+  fake.log.clear();
+  log.clear();
+  ReleaseHeldKeys(*this, fake.input, passedHook, false);
+  EXPECT_TRUE(fake.log.empty());  // no window of theirs in front: dropped
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(HeldKeysTest, AHoldEndedEarlyLeavesTheAbbreviation) {
+  intact = false;
+  EXPECT_EQ(RunAbbreviationExpansion("Hi", {3, EndingKey::Space}, kTarget, fake.input,
+                                     fake.clipboard, fake.clock, [this] { return passed; }, this),
+            RunOutcome::Completed);
+  EXPECT_EQ(fake.log, Press(0x20));
 }
 
 }  // namespace
