@@ -122,8 +122,9 @@ def test_history_and_tray_hint():
                              f"(seen {tips()!r})", interval=0.2)
         # The menu: Привет, Работа ▸, Буфер обмена ▸ (первый, Второй…, third).
         mark = pick(s, exe, ["Up", "Right", "Down", "Return"])
-        s.probe.wait_posted_text(mark, trim(second))
-        s.probe.wait_texts([trim(second).replace("\r\n", "\r\n\r\n"), ""])
+        # A line break is posted as one CR, which the field makes one line break.
+        s.probe.wait_posted_text(mark, trim(second).replace("\r\n", "\r"))
+        s.probe.wait_texts([trim(second), ""])
 
 
 def test_history_keeps_every_character():

@@ -47,12 +47,6 @@ def row(entry):
     return [entry.shorttext, entry.group, start]
 
 
-def in_field(text):
-    """A field's text after these characters were posted to it: the EDIT
-    control turns each CR and each LF into a line break of its own."""
-    return "".join("\r\n" if c in "\r\n" else c for c in text)
-
-
 class Search:
     """The program, its search window and the probe of one test."""
 
@@ -188,8 +182,9 @@ def test_hotkey_query_and_pick():
         mark = s.probe.mark()
         s.key("Return")
         search.wait_closed("the search window after Enter")
-        s.probe.wait_posted_text(mark, "С уважением,\r\nИван Петров")
-        s.probe.wait_texts([in_field("ИванС уважением,\r\nИван Петров"), ""])
+        # The line break is posted as one CR, which the field makes one.
+        s.probe.wait_posted_text(mark, "С уважением,\rИван Петров")
+        s.probe.wait_texts(["ИванС уважением,\r\nИван Петров", ""])
 
         # Esc, then a click elsewhere: closed, nothing typed.
         for close in ("Esc", "a click on the probe"):
