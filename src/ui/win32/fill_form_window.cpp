@@ -42,17 +42,6 @@ constexpr int kMaxTitleWidth96 = 560;  // the window widens for its title up to 
   throw std::runtime_error(std::string("Не удалось создать окно полей: "_cp1251) + LastErrorText());
 }
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  ::RegisterClassExW(&wc);  // fails harmlessly when already registered
-}
-
 HWND MakeControl(HWND parent, HINSTANCE instance, int id, const wchar_t* cls, const std::wstring& text,
                  DWORD style, DWORD exStyle = 0) {
   HWND control = ::CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
@@ -90,7 +79,7 @@ int Height(HWND control) {
 }  // namespace
 
 FillFormWindow::FillFormWindow(HINSTANCE instance, HWND owner) : instance_(instance) {
-  RegisterWindowClass(instance, &ObjectWindowProc<FillFormWindow>);
+  RegisterWindowClass(instance, &ObjectWindowProc<FillFormWindow>, kClassName, COLOR_BTNFACE);
   // WM_NCCREATE takes ownership of the handle.
   if (!::CreateWindowExW(kExStyle, kClassName, L"", kStyle, 0, 0, 0, 0, owner, nullptr, instance,
                          this)) {

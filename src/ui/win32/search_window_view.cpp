@@ -77,21 +77,10 @@ int MeasureRowHeight(HWND list, int fallback) {
                            LastErrorText());
 }
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClassName;
-  ::RegisterClassExW(&wc);  // fails harmlessly when already registered
-}
-
 }  // namespace
 
 SearchWindowView::SearchWindowView(HINSTANCE instance, HWND owner) {
-  RegisterWindowClass(instance, &ObjectWindowProc<SearchWindowView>);
+  RegisterWindowClass(instance, &ObjectWindowProc<SearchWindowView>, kClassName, COLOR_WINDOW);
   // WM_NCCREATE takes ownership of the handle.
   if (!::CreateWindowExW(kExStyle, kClassName, kTitle, kStyle, 0, 0, 0, 0, owner, nullptr,
                          instance, this)) {

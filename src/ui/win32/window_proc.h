@@ -12,6 +12,20 @@
 
 namespace qs::win32 {
 
+// Registers the class of one of the program's own windows, with the arrow
+// cursor and the given system colour behind it (COLOR_BTNFACE, COLOR_WINDOW).
+inline void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t* className,
+                                int backgroundColor) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(backgroundColor + 1));
+  wc.lpszClassName = className;
+  ::RegisterClassExW(&wc);  // fails harmlessly when already registered
+}
+
 // Runs one handler. An exception ends it and is shown to the user, so
 // nothing unwinds through the system's code.
 template <typename F>

@@ -12,6 +12,7 @@
 #include "expansion/name_gender.h"
 #include "expansion/name_rules.h"
 #include "model/cp1251.h"
+#include "name_fixture_words.h"
 
 namespace qs {
 namespace {
@@ -208,20 +209,6 @@ TEST(NameRules, BrokenRulesAreRefusedWhole) {
         << json;
   }
   EXPECT_NE(NameGenderRules::Parse(R"({"lastname":{}})").error, "");
-}
-
-std::optional<NamePart> PartFromText(const std::string& text) {
-  if (text == "lastname") return NamePart::LastName;
-  if (text == "firstname") return NamePart::FirstName;
-  if (text == "middlename") return NamePart::MiddleName;
-  return std::nullopt;
-}
-
-std::optional<Gender> GenderFromText(const std::string& text) {
-  if (text == "male") return Gender::Male;
-  if (text == "female") return Gender::Female;
-  if (text == "androgynous") return Gender::Androgynous;
-  return std::nullopt;
 }
 
 // Every name part as the npm package petrovich declines it, with the

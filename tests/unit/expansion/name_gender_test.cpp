@@ -11,6 +11,7 @@
 
 #include "expansion/name_rules.h"
 #include "model/cp1251.h"
+#include "name_fixture_words.h"
 
 namespace qs {
 namespace {
@@ -23,13 +24,6 @@ std::string VerdictText(std::optional<Gender> gender) {
     case Gender::Androgynous: return "androgynous";
   }
   return "?";
-}
-
-std::optional<NamePart> PartFromText(const std::string& text) {
-  if (text == "lastname") return NamePart::LastName;
-  if (text == "firstname") return NamePart::FirstName;
-  if (text == "middlename") return NamePart::MiddleName;
-  return std::nullopt;
 }
 
 // Every surname, first name and patronymic of name_cases.tsv, with the
