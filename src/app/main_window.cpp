@@ -7,7 +7,6 @@
 #include "model/cp1251.h"
 #include "model/handler_error.h"
 #include "model/trim.h"
-#include "platform/key_codes.h"
 #include "settings/autostart.h"
 #include "settings/settings_file.h"
 #include "settings/settings_messages.h"
@@ -16,11 +15,6 @@
 namespace qs {
 
 namespace {
-
-constexpr std::string_view kAppTitle = "Quipstream";
-// How often a run held by the search window looks whether it has closed.
-constexpr int kSearchWaitStepMs = 50;
-constexpr std::string_view kRunLeftMessage = "Вы перешли в другое окно, вставка прервана"_cp1251;
 
 bool SettingsFileExists(const FilePort& files) { return SettingsFilePresent(files); }
 
@@ -48,6 +42,7 @@ class RaisedFlag {
 
 MainWindow::MainWindow(const Platform& platform)
     : platform_(platform),
+      runs_(platform, *this, model_, abbreviations_),
       abbreviations_(platform.keyboardHook,
                      [this](TypedAbbreviation typed) { AbbreviationTyped(std::move(typed)); }) {}
 
@@ -180,13 +175,7 @@ void MainWindow::OpenSettingsWindow() {
   // window to set things right.
   Guarded([&] { Load(); });
   platform_.timers.SetTimerEnabled(TimerId::ClipboardPoll, false);
-  // Picks still waiting would type with the window in front: they go, as
-  // the run under way does (its stop request sees the window).
-  if (armed_) platform_.window.SetCaption(kAppTitle);
-  armed_ = false;
-  platform_.timers.SetTimerEnabled(TimerId::Typing, false);
-  queuedRuns_.clear();
-  RunStateChanged();
+  runs_.SettingsWindowOpening();
   UnregisterHotkeys();
   search_->Close();
   abbreviations_.Stop();
@@ -331,17 +320,22 @@ void MainWindow::WMHotKey(int id) {
       // The search window is in front: the target it opened over stays.
       if (id != kSnippetHotkeyId) return;
       search_->Close();
+    } else if (const TypingTarget* formOver = runs_.FormTarget()) {
+      // The form is in front: a pick made now goes where the form's will.
+      target_ = *formOver;
     } else {
       CaptureTarget();
     }
     ForegroundPort& foreground = platform_.foreground;
     if (id == kSearchHotkeyId) {
-      search_->Open(foreground.CursorPos());
+      pickAt_ = foreground.CursorPos();
+      search_->Open(pickAt_);
       return;
     }
     if (id != kSnippetHotkeyId) return;
 
     const ScreenPoint at = foreground.CursorPos();
+    pickAt_ = at;
     SnippetMenuPopup();
     std::optional<int> tag;
     {
@@ -369,25 +363,11 @@ void MainWindow::SnippetMenuPopup() {
 
 void MainWindow::Button1Click() { snippetMenu_.Rebuild(model_); }
 
+// From the snippet menu and the search window alike.
 void MainWindow::SnippetItemClick(int tag) {
   if (tag < 0 || static_cast<std::size_t>(tag) >= model_.RowCount()) return;
-  QueuedRun run{Trim(model_.Row(static_cast<std::size_t>(tag)).longtext), target_};
-  if (armed_ || typing_) {
-    queuedRuns_.push_back(std::move(run));
-    return;
-  }
-  Arm(std::move(run));
-}
-
-// Puts the text into the caption as the pending text, brings the target
-// back and lets Timer3 start the run 100 ms later.
-void MainWindow::Arm(QueuedRun run) {
-  armedRun_ = std::move(run);
-  armed_ = true;
-  RunStateChanged();
-  platform_.window.SetCaption(armedRun_.text);
-  platform_.foreground.SetForegroundWindow(armedRun_.target.window);
-  platform_.timers.SetTimerEnabled(TimerId::Typing, true);
+  const TextEntry& row = model_.Row(static_cast<std::size_t>(tag));
+  Guarded([&] { runs_.Pick({Trim(row.longtext), row.shorttext, target_, pickAt_}); });
 }
 
 // ---------------------------------------------------------------------------
@@ -403,154 +383,24 @@ void MainWindow::OnTimer(TimerId id) {
   }
 }
 
-// The abbreviation's window is in front already (the user is typing in
-// it), and the user waits for the text: no pending caption, no timer.
-// Found just before a run got under way, it goes: its erase would go out
-// after that run, wherever the run had left the caret.
-void MainWindow::AbbreviationTyped(TypedAbbreviation typed) {
-  if (exitRequested_ || RunUnderWay()) {
-    if (!exitRequested_ && !typedSinceIdle_) PassEndingKey(typed);
-    TypeHeldKeys(typed.target.window);
-    return;
-  }
-  const QueuedRun run{std::move(typed.text), typed.target, typed.edges};
-  Guarded([&] { Type(run); });
-}
-
-// The hook kept the ending key from the program. Nothing has been typed
-// since, so where the caret is, it still ends the user's word, and goes
-// there: unless another window is in front by now, or a modifier held
-// would make a shortcut of it.
-void MainWindow::PassEndingKey(const TypedAbbreviation& typed) {
-  if (platform_.foreground.ForegroundWindow() != typed.target.window) return;
-  TypingPort& typing = platform_.typing;
-  if (typing.ModifierKeyDown()) return;
-  const std::uint8_t vk = typed.edges.ending == EndingKey::Space ? kVkSpace
-                          : typed.edges.ending == EndingKey::Tab ? kVkTab
-                                                                 : kVkReturn;
-  const std::uint8_t scan = typing.ScanCodeOf(vk);
-  typing.KeyEvent(vk, scan, 0);
-  typing.KeyEvent(vk, scan, kKeyUp);
-}
-
-// The keys the user typed since the abbreviation's match, held by the hook,
-// follow its ending key into the same window. Where another window is in
-// front by now they have no place left, and go.
-void MainWindow::TypeHeldKeys(WindowHandle window) {
-  InjectedKeyCount passedHook;
-  if (abbreviations_.hooked()) passedHook = [this] { return abbreviations_.injectedKeysSeen(); };
-  const bool deliver = platform_.foreground.ForegroundWindow() == window;
-  ReleaseHeldKeys(abbreviations_, platform_.typing, passedHook, deliver);
-}
-
-// The keyboard hook matches no abbreviation while a run is armed, typing or
-// waiting its turn: an erase sent later would land wherever the run had
-// left the caret.
-void MainWindow::RunStateChanged() {
-  const bool underWay = RunUnderWay();
-  if (!underWay) typedSinceIdle_ = false;
-  abbreviations_.SetRunUnderWay(underWay);
-}
-
 void MainWindow::Timer3Timer() {
-  platform_.timers.SetTimerEnabled(TimerId::Typing, false);
-  if (!armed_ || typing_) return;
-  armed_ = false;
-  const QueuedRun run = std::move(armedRun_);
-
-  platform_.foreground.SetForegroundWindow(run.target.window);
-  Type(run);
+  Guarded([&] { runs_.Timer3Timer(); });
 }
 
-// A menu of ours opened during a run took the foreground from the run's
-// window: it goes back, so that the rest of the run's keys land there.
-void MainWindow::BackToTheRun() {
-  if (typing_) platform_.foreground.SetForegroundWindow(typingInto_);
+void MainWindow::AbbreviationTyped(TypedAbbreviation typed) {
+  Guarded([&] {
+    std::string menuText = MenuTextOf(typed);
+    runs_.AbbreviationTyped(std::move(typed), std::move(menuText));
+  });
 }
 
-// Asked by the run each time it has handled the program's messages, which
-// is where the user reaches the program. «Выход», log-off and shut-down end
-// the run, and so does the settings window opened from the tray, whose
-// buttons the run's keys would press. The search window opened over the run
-// holds it, as the modal menus do, so that its keys never go into the
-// search field; then the run's window comes back to the front.
-bool MainWindow::RunMustStop() {
-  if (search_->IsOpen()) {
-    while (search_->IsOpen() && !exitRequested_) platform_.typing.Pause(kSearchWaitStepMs);
-    BackToTheRun();
+// The hook reports the entry's text: its menu text is the first entry's
+// with an abbreviation and that text, the form's title.
+std::string MainWindow::MenuTextOf(const TypedAbbreviation& typed) const {
+  for (const TextEntry& row : model_.Rows()) {
+    if (!row.abbreviation.empty() && Trim(row.longtext) == typed.text) return row.shorttext;
   }
-  return exitRequested_ || platform_.window.IsVisible();
-}
-
-// One run, then the next one waiting.
-void MainWindow::Type(const QueuedRun& run) {
-  std::optional<RunOutcome> outcome;
-  typing_ = true;
-  typedSinceIdle_ = true;
-  typingInto_ = run.target.window;
-  RunStateChanged();
-  try {
-    const StopRequest stop = [this] { return RunMustStop(); };
-    // A copy: the settings window opened meanwhile reads the options anew.
-    const std::string emulateIn = model_.options().emulateIn;
-    if (run.abbreviation) {
-      // Without the hook (the settings window opened meanwhile) there is
-      // nothing for the erase to pass.
-      InjectedKeyCount passedHook;
-      if (abbreviations_.hooked()) {
-        passedHook = [this] { return abbreviations_.injectedKeysSeen(); };
-      }
-      outcome = RunAbbreviationExpansion(run.text, *run.abbreviation, run.target, platform_.typing,
-                                         platform_.clipboard, platform_.clock, passedHook,
-                                         &abbreviations_, stop, emulateIn);
-    } else {
-      outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
-                             platform_.clock, stop, emulateIn);
-    }
-  } catch (const std::exception& e) {
-    // Ends the run like a failed clipboard tag: reported, caption kept.
-    platform_.dialogs.ShowError(e.what());
-  }
-  typing_ = false;
-  RunStateChanged();
-  if (run.abbreviation) Guarded([&] { TypeHeldKeys(run.target.window); });
-  if (exitRequested_) return;  // the program is ending: no more runs
-
-  if (outcome) {
-    switch (*outcome) {
-      case RunOutcome::Completed:
-        platform_.window.SetCaption(kAppTitle);
-        break;
-      case RunOutcome::TargetRefused:
-        platform_.window.SetCaption(kAppTitle);
-        platform_.tray.ShowBalloon(
-            "Не удалось вставить текст: окно программы, запущенной от имени администратора, не принимает ввод"_cp1251);
-        break;
-      case RunOutcome::TargetClosed:
-        platform_.window.SetCaption(kAppTitle);
-        platform_.tray.ShowBalloon("Окно закрылось, вставка прервана"_cp1251);
-        break;
-      case RunOutcome::TargetLeft:
-        platform_.window.SetCaption(kAppTitle);
-        platform_.tray.ShowBalloon(kRunLeftMessage);
-        break;
-      case RunOutcome::ClipboardUnavailable:
-        // The run ends where the clipboard tag stood; the caption keeps the text.
-        platform_.dialogs.ShowError("Cannot open clipboard");
-        break;
-      case RunOutcome::Stopped:
-        // Only an exit (returned above) or the settings window stops a run.
-        platform_.window.SetCaption(kAppTitle);
-        platform_.tray.ShowBalloon(kRunLeftMessage);
-        break;
-    }
-  }
-
-  if (!queuedRuns_.empty() && !armed_) {
-    QueuedRun next = std::move(queuedRuns_.front());
-    queuedRuns_.pop_front();
-    Arm(std::move(next));
-  }
+  return {};
 }
 
 void MainWindow::Timer4Timer() {
@@ -573,7 +423,7 @@ void MainWindow::Timer4Timer() {
 void MainWindow::Timer5Timer() {
   // An open menu or search window shows rows by their place in the list:
   // the list must not change under them.
-  if (platform_.window.IsVisible() || armed_ || typing_ || snippetMenuOpen_ || search_->IsOpen() ||
+  if (platform_.window.IsVisible() || runs_.UnderWay() || snippetMenuOpen_ || search_->IsOpen() ||
       watching_) {
     return;
   }

@@ -1,11 +1,11 @@
 // The main window's lifecycle: start-up, the reload routine, the tray icon
-// and its menu, the hotkeys, the snippet menu, the search index, the typing
-// run and the clipboard poll. The Win32 window forwards its messages to these handlers;
+// and its menu, the hotkeys, the snippet menu, the search index and the
+// clipboard poll; picks and typed abbreviations go to the run queue. The
+// Win32 window forwards its messages to these handlers;
 // each handler catches what ends it and shows it in the error report.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -14,11 +14,12 @@
 #include "activation/hotkey.h"
 #include "activation/search_index.h"
 #include "activation/snippet_menu.h"
-#include "expansion/expansion_run.h"
+#include "app/run_queue.h"
 #include "model/entry_model.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 #include "settings/settings_watch.h"
+#include "ui/fill_form_port.h"
 #include "ui/search_window_hook.h"
 #include "ui/settings_view_hook.h"
 
@@ -26,12 +27,14 @@ namespace qs {
 
 enum class MouseButton { Left, Right, Middle };
 
-class MainWindow {
+class MainWindow final : private RunQueueOwner {
  public:
   explicit MainWindow(const Platform& platform);
 
   void SetSettingsView(SettingsViewHook* view) { view_ = view ? view : &noView_; }
   void SetSearchWindow(SearchWindowHook* search) { search_ = search ? search : &noSearch_; }
+  // The form that asks a pick's fields; none: their defaults are typed.
+  void SetForms(FillFormPort* forms) { runs_.SetForms(forms); }
 
   // Start-up and lifecycle.
   void FormCreate();
@@ -64,7 +67,8 @@ class MainWindow {
   void SnippetMenuPopup();
 
   // An abbreviation typed in another program (from the hook's posted
-  // message): typed at once; never while a run is under way.
+  // message): typed at once, after its form when it has fields; never
+  // while a run is under way.
   void AbbreviationTyped(TypedAbbreviation typed);
 
   // Timers.
@@ -79,15 +83,10 @@ class MainWindow {
   const SnippetMenu& snippetMenu() const { return snippetMenu_; }
   const SearchIndex& searchIndex() const { return searchIndex_; }
   const TypingTarget& target() const { return target_; }
+  const RunQueue& runs() const { return runs_; }
   bool exitRequested() const { return exitRequested_; }
 
  private:
-  struct QueuedRun {
-    std::string text;
-    TypingTarget target;
-    std::optional<AbbreviationEdges> abbreviation;  // what to erase first, what to type last
-  };
-
   template <typename F>
   void Guarded(F&& body);
   bool Reload();
@@ -102,14 +101,11 @@ class MainWindow {
   HotkeyOutcome RegisterHotkey(int id, std::uint16_t value);
   void RegisterSearchHotkey();
   void UnregisterHotkeys();
-  void Arm(QueuedRun run);
-  void Type(const QueuedRun& run);
-  void BackToTheRun();
-  bool RunUnderWay() const { return armed_ || typing_ || !queuedRuns_.empty(); }
-  void RunStateChanged();
-  void PassEndingKey(const TypedAbbreviation& typed);
-  void TypeHeldKeys(WindowHandle window);
-  bool RunMustStop();
+  void BackToTheRun() { runs_.BackToTheRun(); }
+  std::string MenuTextOf(const TypedAbbreviation& typed) const;
+  // RunQueueOwner
+  bool Leaving() const override { return exitRequested_; }
+  bool SearchWindowOpen() const override { return search_->IsOpen(); }
   void RefreshTrayHint();
 
   Platform platform_;
@@ -125,15 +121,10 @@ class MainWindow {
   TypingTarget target_;
   bool exitRequested_ = false;
   std::string trayHint_;
-  // Typing runs: one armed (Timer3 enabled) or typing at a time; picks made
-  // meanwhile wait their turn, so two runs never interleave.
-  bool armed_ = false;
-  bool typing_ = false;
-  WindowHandle typingInto_ = 0;  // the target of the run under way
-  QueuedRun armedRun_;
-  std::deque<QueuedRun> queuedRuns_;
-  // A run has typed since the program last had none under way.
-  bool typedSinceIdle_ = false;
+  // Where the last hotkey opened the menu or the search window: a form
+  // for their pick opens there.
+  ScreenPoint pickAt_;
+  RunQueue runs_;
   SettingsWatch settingsWatch_;
   bool snippetMenuOpen_ = false;
   bool watching_ = false;  // a look, or the reload it started, is under way

@@ -1,4 +1,4 @@
-// Quipstream's entry point: one instance, four windows, one message loop.
+// Quipstream's entry point: one instance, five windows, one message loop.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -29,6 +29,7 @@
 #include "ui/shown_dialogs.h"
 #include "ui/snippet_exchange.h"
 #include "ui/win32/entry_editor_window.h"
+#include "ui/win32/fill_form_window.h"
 #include "ui/win32/group_manager_window.h"
 #include "ui/win32/input_box.h"
 #include "ui/win32/search_window_view.h"
@@ -100,6 +101,13 @@ int Run(HINSTANCE instance, int showCommand) {
   Win32PopupMenu menus(instance, mainHwnd);
   Win32Timers timers(mainHwnd);
   SearchWindowView searchView(instance, mainHwnd);
+  // Made now, so that a pick's form does not wait for it; one that cannot
+  // be made now is tried again at the first form, which tells why.
+  FillFormWindows forms(instance, mainWindowHandle);
+  try {
+    forms.Prepare();
+  } catch (const std::exception&) {
+  }
 
   MainWindow core(Platform{.window = mainWindow,
                            .tray = tray,
@@ -136,6 +144,7 @@ int Run(HINSTANCE instance, int showCommand) {
                       [&core](std::size_t row) { core.SnippetItemClick(static_cast<int>(row)); });
   searchView.Attach(search);
   core.SetSearchWindow(&search);
+  core.SetForms(&forms);
   mainWindow.Attach(core, tray);
   core.FormCreate();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "fake_forms.h"
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
 #include "settings/settings_file.h"
@@ -18,9 +19,13 @@ namespace qs::test {
 // A main window core and its fakes. The fixture is one; a table whose cases
 // each need a program of their own makes one per case.
 struct TestProgram {
+  TestProgram() { app.SetForms(&forms); }
+
   FakePlatform fake;
   Platform ports = fake.ports();
   MainWindow app{ports};
+  // The form a pick with fields opens; the test acts in forms.view.whileOpen.
+  FakeForms forms{fake.log};
 
   std::string SettingsFile() const { return fake.files.folder + "Settings.xml"; }
 
