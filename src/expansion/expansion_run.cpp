@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "expansion/caret_return.h"
 #include "expansion/computed_tags.h"
 #include "expansion/stored_text.h"
 #include "expansion/tag_scanner.h"
@@ -37,10 +38,27 @@ class Run {
     if (tag && tag->action == TagAction::Key) {
       // Keyboard input keeps its order with the keys by itself.
       keysPending_ = typist_.way() == TypingWay::Post;
-      return tag->modifier != 0 ? typist_.PressChord(tag->modifier, tag->vk)
-                                : typist_.PressKey(tag->vk);
+      const RunOutcome pressed = tag->modifier != 0 ? typist_.PressChord(tag->modifier, tag->vk)
+                                                    : typist_.PressKey(tag->vk);
+      caret_.KeyPressed(*tag);
+      return pressed;
+    }
+    if (tag && tag->action == TagAction::CaretMarker) {
+      caret_.MarkerReached();
+      return RunOutcome::Completed;
     }
     // Every other step types characters.
+    const long long typedBefore = typist_.CharactersTyped();
+    const RunOutcome typed = TypeCharacters(segment, tag);
+    caret_.Typed(typist_.CharactersTyped() - typedBefore);
+    return typed;
+  }
+
+  // After the whole text: the caret back to the marker.
+  RunOutcome Finish() { return typist_.ReturnCaret(caret_.LeftPresses()); }
+
+ private:
+  RunOutcome TypeCharacters(const Segment& segment, const std::optional<TagRow>& tag) {
     if (const RunOutcome caughtUp = CatchUpWithKeys(); caughtUp != RunOutcome::Completed) {
       return caughtUp;
     }
@@ -52,7 +70,6 @@ class Run {
     return TypeUnrecognised(segment.text);
   }
 
- private:
   RunOutcome CarryOut(const TagRow& tag) {
     switch (tag.action) {
       case TagAction::DateTime:
@@ -64,7 +81,8 @@ class Run {
       case TagAction::ClipboardAmountInWords:
         return TypeClipboardAmountInWords(typist_, focus_, clipboard_);
       case TagAction::Key:
-        break;  // pressed by Step
+      case TagAction::CaretMarker:
+        break;  // carried out by Step
     }
     return RunOutcome::Completed;
   }
@@ -102,6 +120,7 @@ class Run {
   TypingPort& typing_;
   Typist typist_;
   bool keysPending_ = false;
+  CaretReturn caret_;
   ClipboardPort& clipboard_;
   ClockPort& clock_;
 };
@@ -118,7 +137,7 @@ RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target
     const RunOutcome outcome = run.Step(*segment);
     if (outcome != RunOutcome::Completed) return outcome;
   }
-  return RunOutcome::Completed;
+  return run.Finish();
 }
 
 }  // namespace qs

@@ -24,7 +24,9 @@ struct TypingTarget {
 // by posted characters or by keyboard input as ChooseTypingWay decides for
 // the target; `emulateIn` is the user's list of programs for keyboard input
 // (Options::emulateIn). Stops at the first step that does not complete and
-// says why; a stop request ends it before anything more is sent.
+// says why; a stop request ends it before anything more is sent. Once the
+// whole text is typed, the caret goes back to its first [КУРСОР] (see
+// CaretReturn); a run that ends early leaves it where it is.
 RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target,
                         TypingPort& typing, ClipboardPort& clipboard, ClockPort& clock,
                         StopRequest stopRequested = {}, std::string_view emulateIn = {});

@@ -10,7 +10,7 @@ namespace qs {
 
 namespace {
 
-constexpr std::array<TagRow, 18> kTagTable{{
+constexpr std::array<TagRow, 19> kTagTable{{
     {"TAB", TagAction::Key, kVkTab},
     {"RIGHT", TagAction::Key, kVkRight},
     {"LEFT", TagAction::Key, kVkLeft},
@@ -29,6 +29,7 @@ constexpr std::array<TagRow, 18> kTagTable{{
     {"Ч. из буфера"_cp1251, TagAction::ClipboardNumber, 0},
     {"Ч. из буфера текстом"_cp1251, TagAction::ClipboardNumberInWords, 0},
     {"Сумма из буфера прописью"_cp1251, TagAction::ClipboardAmountInWords, 0},
+    {"КУРСОР"_cp1251, TagAction::CaretMarker, 0},
 }};
 
 }  // namespace

@@ -13,6 +13,7 @@ enum class TagAction {
   ClipboardNumber,
   ClipboardNumberInWords,
   ClipboardAmountInWords,
+  CaretMarker,  // types nothing: the caret comes back here once the text is typed
 };
 
 struct TagRow {

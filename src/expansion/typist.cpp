@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "expansion/caret_return.h"
 #include "expansion/keystrokes.h"
 #include "model/cp1251.h"
 #include "platform/key_codes.h"
@@ -41,7 +42,9 @@ RunOutcome Typist::TypeText(WindowHandle focus, std::string_view text) {
     std::u16string units;
     units.reserve(text.size());
     for (const char c : text) units.push_back(UnitOf(c));
-    return Emulate(units);
+    const RunOutcome outcome = Emulate(units);
+    if (outcome == RunOutcome::Completed) typed_ += TypedCharacters(text);
+    return outcome;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t unit = UnitOf(text[i]);
@@ -51,6 +54,7 @@ RunOutcome Typist::TypeText(WindowHandle focus, std::string_view text) {
     }
     const RunOutcome outcome = PostCharacter(focus, {&unit, 1});
     if (outcome != RunOutcome::Completed) return outcome;
+    ++typed_;
   }
   return RunOutcome::Completed;
 }
@@ -78,7 +82,10 @@ RunOutcome Typist::TypeCharacter(WindowHandle focus, char32_t character) {
     units[0] = static_cast<char16_t>(character);
   }
   const std::u16string_view text(units, count);
-  return way_ == TypingWay::Emulate ? Emulate(text) : PostCharacter(focus, text);
+  const RunOutcome outcome =
+      way_ == TypingWay::Emulate ? Emulate(text) : PostCharacter(focus, text);
+  if (outcome == RunOutcome::Completed) ++typed_;
+  return outcome;
 }
 
 // The units of one character, posted; then the program's own messages.
@@ -177,12 +184,17 @@ RunOutcome Typist::BeforeFirstInput() {
   if (target_ != 0 && typing_.ProbePost(target_) == PostResult::AccessDenied) {
     return RunOutcome::TargetRefused;
   }
-  for (int waited = 0; waited < kModifierWaitMs && typing_.ModifierKeyDown();
-       waited += kModifierPollMs) {
+  return WaitForModifiersReleased() == ModifierWait::Stopped ? RunOutcome::Stopped
+                                                            : RunOutcome::Completed;
+}
+
+Typist::ModifierWait Typist::WaitForModifiersReleased() {
+  for (int waited = 0; typing_.ModifierKeyDown(); waited += kModifierPollMs) {
+    if (waited >= kModifierWaitMs) return ModifierWait::StillHeld;
     typing_.Pause(kModifierPollMs);
-    if (StopRequested()) return RunOutcome::Stopped;
+    if (StopRequested()) return ModifierWait::Stopped;
   }
-  return RunOutcome::Completed;
+  return ModifierWait::Released;
 }
 
 RunOutcome Typist::PressKey(std::uint8_t vk) {
@@ -255,6 +267,29 @@ void Typist::SendKeyTriple(std::uint8_t vk) {
   SendKey(vk, 0, kKeyExtended | kKeyUp);
   SendKey(vk, 0, kKeyExtended);
   SendKey(vk, 0, kKeyExtended | kKeyUp);
+}
+
+// One press and release of Left per character, extended and without a
+// scan code as the arrow tags are sent, and no pause between them: the
+// system's input keeps their order, and a key tag's pause each would hold
+// a long tail for seconds. The one pause at the end gives the target its
+// moment to take them, as after any key tag. Shift or Ctrl still held by
+// the user would turn them into a selection or word jumps, and the next
+// character typed would replace the selection: then the caret stays at the
+// end of the text.
+RunOutcome Typist::ReturnCaret(long long characters) {
+  if (characters <= 0) return RunOutcome::Completed;
+  switch (WaitForModifiersReleased()) {
+    case ModifierWait::Released: break;
+    case ModifierWait::StillHeld: return RunOutcome::Completed;
+    case ModifierWait::Stopped: return RunOutcome::Stopped;
+  }
+  if (const RunOutcome ready = BeforeKeys(); ready != RunOutcome::Completed) return ready;
+  for (long long i = 0; i < characters; ++i) {
+    SendKey(kVkLeft, 0, kKeyExtended);
+    SendKey(kVkLeft, 0, kKeyExtended | kKeyUp);
+  }
+  return PauseAfterKeyTag();
 }
 
 RunOutcome Typist::PauseAfterKeyTag() {

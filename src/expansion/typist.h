@@ -70,6 +70,14 @@ class Typist {
   // Lets the target work through what the run has posted and injected
   // since the last catch-up; `queueOwner` is the window whose thread takes it.
   RunOutcome CatchUp(WindowHandle queueOwner);
+  // Moves the caret back over that many characters: Left presses, which
+  // wait for the user's modifier keys to be released; none when one stays
+  // down. Then the pause, once.
+  RunOutcome ReturnCaret(long long characters);
+
+  // The characters TypeText and TypeCharacter have typed in full, each
+  // line break and each surrogate pair counting one.
+  long long CharactersTyped() const { return typed_; }
 
  private:
   RunOutcome PostCharacter(WindowHandle focus, std::u16string_view units);
@@ -77,6 +85,8 @@ class Typist {
   RunOutcome Emulate(std::u16string_view units);
   RunOutcome SendBatch(const std::vector<KeyboardEvent>& batch);
   RunOutcome BeforeFirstInput();
+  enum class ModifierWait { Released, StillHeld, Stopped };
+  ModifierWait WaitForModifiersReleased();
   RunOutcome BeforeKeys();
   RunOutcome TargetInFront();
   void SendKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags);
@@ -100,6 +110,7 @@ class Typist {
   // Posted characters, and key events counted twice since the target may
   // turn a key press into a posted character.
   long long queued_ = 0;
+  long long typed_ = 0;
 };
 
 }  // namespace qs

@@ -20,6 +20,8 @@ constexpr TagButton kTagButtons[] = {
     {"[LEFT]", kTagHint, TagButtonPlace::CaretRow},
     {"[UP]", kTagHint, TagButtonPlace::CaretRow},
     {"[DOWN]", kTagHint, TagButtonPlace::CaretRow},
+    {"[КУРСОР]"_cp1251, "Тэг места курсора: после вставки курсор встанет сюда"_cp1251,
+     TagButtonPlace::CaretRow},
     {"Поле"_cp1251,
      "Поле, которое спрашивается перед вставкой: впишите его имя после двоеточия"_cp1251,
      TagButtonPlace::CaretRow, "[Поле:]"_cp1251, 1},

@@ -17,7 +17,7 @@ import tempfile
 
 from harness import WineSession, log, run_tests, start_to_tray, wait_for
 from harness import Entry, Settings
-from test_insertion import long_text, pick
+from test_insertion import CARET_TEXT, check_caret_at_marker, long_text, pick
 
 VK_PACKET = 0xE7
 VK_TAB = 0x09
@@ -110,6 +110,20 @@ def test_program_on_the_users_list():
             log("the listed program got keyboard input")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_caret_marker_by_keyboard_input():
+    """[КУРСОР] in a text typed by keyboard input into a window that ignores
+    posted characters: the caret goes back to the marker, and the X the user
+    types next lands there."""
+    with WineSession(settings=single_entry(CARET_TEXT),
+                     probe_args=["--class=Windows.UI.Core.CoreWindow", "--ignore-posted"]) as s:
+        exe = start_to_tray(s).process
+        mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+        check_caret_at_marker(s, mark, lambda text: [text, ""])
+        posted = s.probe.posted_text_since(mark)
+        if posted:
+            raise AssertionError(f"{len(posted)} characters were posted: {posted[:40]!r}")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ import sys
 import time
 
 from harness import WineSession, hold_for, log, run_tests, start_to_tray, wait_for
-from harness import Entry, Settings, open_snippet_menu, snippet_menu_over_probe, trim
+from harness import Entry, Settings, open_snippet_menu, snippet_menu_over_probe, trim, type_latin
 
 START_TIMEOUT = 30
 KEY_TAG_PAUSE_MS = 50
@@ -258,6 +258,44 @@ def test_shift_enter():
         mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
         check_received(s.probe, mark, text)
         s.probe.wait_texts(["Hello,\r\nworld", ""])
+
+
+# The caret marker: «,», Enter and «С уважением» follow it, 13 characters.
+CARET_TEXT = "Уважаемый [КУРСОР],[ENTER]С уважением"
+CARET_LEFTS = 13
+VK_LEFT = 0x25
+
+
+def check_caret_at_marker(session, mark, field_texts):
+    """Waits for the text typed in full (field_texts(text): the probe's
+    fields holding it) and for the caret's way back: one press and release
+    of Left, extended and without a scan code, per character after the
+    marker. Then a character the user types lands where the marker stood."""
+    session.probe.wait_texts(field_texts("Уважаемый ,\r\nС уважением"))
+
+    def lefts():
+        return [(e["msg"], e["scan"], e["ext"]) for e in session.probe.events_since(mark)
+                if e["msg"] in ("WM_KEYDOWN", "WM_KEYUP") and e["vk"] == VK_LEFT]
+    expected = [("WM_KEYDOWN", 0, 1), ("WM_KEYUP", 0, 1)] * CARET_LEFTS
+    wait_for(lambda: len(lefts()) >= len(expected), 10,
+             lambda: f"{CARET_LEFTS} Left presses (seen {len(lefts())} events)")
+    hold_for(lambda: len(lefts()) == len(expected), 0.3, "no more Left presses")
+    if lefts() != expected:
+        raise AssertionError(f"the caret went back by {lefts()}")
+    # The X focus, not a click, which would move the caret.
+    session.focus_x_window(session.probe.window)
+    type_latin(session, "X")
+    session.probe.wait_texts(field_texts("Уважаемый X,\r\nС уважением"))
+
+
+def test_caret_marker():
+    """[КУРСОР] in a posted text: after the text the caret goes back to the
+    marker, and the X the user types next lands there."""
+    entries = [Entry("Письмо", CARET_TEXT)]
+    with WineSession(settings=settings(entries=entries, groups=[])) as s:
+        exe = start_to_tray(s).process
+        mark = pick(s, exe, "ctrl+alt+k", ["Down", "Return"])
+        check_caret_at_marker(s, mark, lambda text: [text, ""])
 
 
 def long_text(length, seed):

@@ -9,6 +9,7 @@
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
 #include "fakes/typing_log.h"
+#include "unit/expansion/caret_log.h"
 
 namespace qs {
 namespace {
@@ -359,6 +360,135 @@ TEST(RunExpansion, AnUnavailableClipboardEndsTheRun) {
     EXPECT_EQ(t.Run(W(text)), RunOutcome::ClipboardUnavailable);
     EXPECT_EQ(t.log, Chars("ab"));
   }
+}
+
+// The caret goes back over every character typed after the first marker:
+// one Left each, a line break of any kind one, a surrogate pair one, Tab,
+// Enter and Shift+Enter one, a computed tag what it typed. The marker
+// itself types nothing: the run sends what it sends for the text without
+// it, then the Lefts.
+TEST(RunExpansion, TheCaretGoesBackToTheMarker) {
+  struct Case {
+    std::string text;
+    long long lefts;
+  };
+  const Case cases[] = {
+      {W("Уважаемый [КУРСОР],\r\nС уважением"), 13},
+      {W("a[КУРСОР]b\rc\nd"), 5},
+      {W("a[КУРСОР]\n\r\r\n"), 3},  // LF, then CR, then CR LF
+      {W("[КУРСОР]x[U+1F600]y"), 3},
+      {W("[КУРСОР][U+2713][U+10FFFF]"), 2},
+      {W("a[КУРСОР]b[TAB]c"), 3},
+      {W("a[КУРСОР]b[ENTER]c"), 3},
+      {W("a[КУРСОР]b[SHIFTENTER]c"), 3},
+      {W("[КУРСОР][TAB][ENTER][SHIFTENTER]"), 3},
+      {W("[LEFT]a[CTRLENTER]b[КУРСОР]cd"), 2},  // keys before the marker do not matter
+      {W("[КУРСОР][x][U+12]"), 9},                // names that are no tags, typed as written
+      // Computed when reached: 05.03.2024 09:07, the clipboard holds "7".
+      {W("[КУРСОР][ДД.ММ.ГГГГ]"), 10},
+      {W("[КУРСОР][ЧЧ:ММ]!"), 6},
+      {W("[КУРСОР][Дата словами+1]"), 17},
+      {W("[КУРСОР][Ч. из буфера текстом]"), 4},
+      // Only the first marker counts; later ones type nothing.
+      {W("a[КУРСОР]b[КУРСОР]c"), 2},
+      {W("[КУРСОР][КУРСОР]ab"), 2},
+      // Nothing after the marker: no Left, no pause.
+      {W("abc[КУРСОР]"), 0},
+      {W("[КУРСОР]"), 0},
+      // After an arrow or Ctrl+Enter the caret could be anywhere.
+      {W("a[КУРСОР]b[LEFT]"), 0},
+      {W("a[КУРСОР]b[RIGHT]c"), 0},
+      {W("a[КУРСОР][UP]b"), 0},
+      {W("a[КУРСОР]b[DOWN]c"), 0},
+      {W("a[КУРСОР]b[CTRLENTER]c"), 0},
+      {W("a[КУРСОР]b[DOWN]c[КУРСОР]d"), 0},  // a later marker does not bring it back
+  };
+  const std::string marker = W("[КУРСОР]");
+  for (const Case& c : cases) {
+    std::string without = c.text;
+    for (std::size_t at; (at = without.find(marker)) != std::string::npos;) {
+      without.erase(at, marker.size());
+    }
+    Typing plain;
+    plain.clipboard.SetText("7");
+    ASSERT_EQ(plain.Run(without), RunOutcome::Completed);
+    Typing t;
+    t.clipboard.SetText("7");
+    EXPECT_EQ(t.Run(c.text), RunOutcome::Completed) << Cp1251ToUtf8(c.text);
+    EXPECT_EQ(t.log, Join({plain.log, CaretLefts(c.lefts)})) << Cp1251ToUtf8(c.text);
+  }
+}
+
+// Only the exact name is the marker.
+TEST(RunExpansion, OtherSpellingsOfTheMarkerAreTypedAsWritten) {
+  for (const std::string_view text : {"a[курсор]b", "a[КУРСОР ]b", "a[Курсор]b", "a[[КУРСОР]]b"}) {
+    Typing t;
+    EXPECT_EQ(t.Run(W(text)), RunOutcome::Completed);
+    EXPECT_EQ(t.log, Chars(W(text))) << text;
+  }
+}
+
+// A Left with Shift or Ctrl held would select or jump words; the Lefts
+// wait for the user to let go, as keyboard input does before its first
+// event, and are left out when a modifier stays down.
+TEST(RunExpansion, TheLeftsWaitForTheModifierKeysToBeReleased) {
+  struct Case {
+    int heldPolls;
+    EventLog afterText;
+  };
+  const EventLog wait(static_cast<std::size_t>(kModifierWaitMs / kModifierPollMs), "Pause 10");
+  const Case cases[] = {
+      {0, CaretLefts(2)},
+      {2, Join({{"Pause 10", "Pause 10"}, CaretLefts(2)})},
+      {1000, wait},
+  };
+  for (const Case& c : cases) {
+    Typing t;
+    AtWait(t.input, 1, [&] { t.input.modifierHeldPolls = c.heldPolls; });
+    EXPECT_EQ(t.Run(W("a[КУРСОР]bc")), RunOutcome::Completed) << c.heldPolls;
+    EXPECT_EQ(t.log, Join({Chars("abc"), c.afterText})) << c.heldPolls;
+  }
+}
+
+// A run that ends before its end leaves the caret where the typing stopped.
+TEST(RunExpansion, ARunThatEndsEarlyPressesNoLeft) {
+  const EventLog inFrontWait = InFrontWaitInVain();
+  struct Case {
+    const char* what;
+    std::function<void(Typing&, bool& stop)> setUp;
+    RunOutcome outcome;
+    EventLog sent;
+  };
+  const Case cases[] = {
+      {"stopped after the last character",
+       [](Typing& t, bool& stop) { AtWait(t.input, 3, [&stop] { stop = true; }); },
+       RunOutcome::Stopped, Chars("abc")},
+      {"stopped while the modifiers are held",
+       [](Typing& t, bool& stop) {
+         t.input.modifierHeldPolls = 1000;
+         AtWait(t.input, 5, [&stop] { stop = true; });
+       },
+       RunOutcome::Stopped, Join({Chars("abc"), {"Pause 10", "Pause 10"}})},
+      {"the target closed",
+       [](Typing& t, bool&) { AtWait(t.input, 3, [&t] { t.input.closed = {0x500}; }); },
+       RunOutcome::TargetClosed, Chars("abc")},
+      {"another program in front", [](Typing& t, bool&) { t.input.otherInFrontAfter = true; },
+       RunOutcome::TargetLeft, Join({Chars("abc"), inFrontWait})},
+      {"the window refused a character",
+       [](Typing& t, bool&) { t.input.postResults = {PostResult::Ok, PostResult::AccessDenied}; },
+       RunOutcome::TargetRefused, {"Char 0x501 0x61", "Char 0x501 0x62 access-denied"}},
+  };
+  for (const Case& c : cases) {
+    Typing t;
+    bool stop = false;
+    c.setUp(t, stop);
+    EXPECT_EQ(t.Run(W("a[КУРСОР]bc"), [&] { return stop; }), c.outcome) << c.what;
+    EXPECT_EQ(t.log, c.sent) << c.what;
+  }
+  Typing busy;  // a clipboard tag after the marker could not read the clipboard
+  busy.clipboard.busy = true;
+  EXPECT_EQ(busy.Run(W("a[КУРСОР]b[Ч. из буфера]c")), RunOutcome::ClipboardUnavailable);
+  EXPECT_EQ(busy.log, Chars("ab"));
 }
 
 }  // namespace

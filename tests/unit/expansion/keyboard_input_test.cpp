@@ -11,6 +11,7 @@
 #include "expansion/expansion_run.h"
 #include "fakes/fake_platform.h"
 #include "fakes/typing_log.h"
+#include "unit/expansion/caret_log.h"
 #include "model/cp1251.h"
 
 namespace qs {
@@ -276,6 +277,43 @@ TEST(KeyboardInput, TheRunTypesByKeyboardForEachCondition) {
   FakeClock clock;
   EXPECT_EQ(RunExpansion("a", {0x500, 77, 0}, input, clipboard, clock), RunOutcome::Completed);
   EXPECT_EQ(log, Join({kProbe, Batch(UnicodeKeys(u"a"))}));
+}
+
+// Keyboard input counts the characters as posting does: a line break is
+// one press of Enter and one Left, a surrogate pair two Unicode keys and
+// one Left. The Lefts are keys as the key tags are, after the text.
+TEST(KeyboardInput, TheCaretGoesBackToTheMarker) {
+  struct Case {
+    std::string text;
+    EventLog expected;
+  };
+  const Case cases[] = {
+      {Utf8ToCp1251("Уважаемый [КУРСОР],\r\nС уважением"),
+       Join({kProbe, Batch(UnicodeKeys(u"Уважаемый ")),
+             Batch(Join({UnicodeKeys(u","), kEnterPress, UnicodeKeys(u"С уважением")})),
+             CaretLefts(13)})},
+      {Utf8ToCp1251("[КУРСОР][U+1F600]\n"),
+       Join({kProbe, Batch(UnicodeKeys(u"\xD83D\xDE00")), Batch(kEnterPress), CaretLefts(2)})},
+      {Utf8ToCp1251("[КУРСОР]a[TAB]b"),
+       Join({kProbe, Batch(UnicodeKeys(u"a")), KeyTag(0x09), Batch(UnicodeKeys(u"b")),
+             CaretLefts(3)})},
+      {Utf8ToCp1251("[КУРСОР]a[RIGHT]"), Join({kProbe, Batch(UnicodeKeys(u"a")), KeyTag(0x27)})},
+  };
+  for (const Case& c : cases) {
+    Emulating t;
+    EXPECT_EQ(t.Run(c.text), RunOutcome::Completed);
+    EXPECT_EQ(t.log, c.expected) << Cp1251ToUtf8(c.text);
+  }
+}
+
+// A modifier pressed after the text's first keys (the user reaching for
+// Shift to type on) is waited out again before the Lefts.
+TEST(KeyboardInput, TheLeftsWaitForAModifierPressedDuringTheRun) {
+  Emulating t;
+  AtWait(t.input, 1, [&] { t.input.modifierHeldPolls = 2; });
+  EXPECT_EQ(t.Run(Utf8ToCp1251("[КУРСОР]ab")), RunOutcome::Completed);
+  EXPECT_EQ(t.log, Join({kProbe, Batch(UnicodeKeys(u"ab")), {"Pause 10", "Pause 10"},
+                         CaretLefts(2)}));
 }
 
 }  // namespace

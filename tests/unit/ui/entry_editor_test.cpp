@@ -215,8 +215,9 @@ TEST_F(EntryEditorTest, TagButtonsInsertAtTheCaretOrOverTheSelection) {
       {"ab", 1, 1, 3, "a[CTRLENTER]b"},
       {"ab", 1, 1, 4, "a[SHIFTENTER]b"},
       {"ab", 0, 2, 10, "[DOWN]"},
-      {"ab", 1, 1, 11, "a[Поле:]b"},
-      {"ab", 1, 1, 12, "ab"},  // no such button
+      {"ab", 1, 1, 11, "a[КУРСОР]b"},
+      {"ab", 1, 1, 12, "a[Поле:]b"},
+      {"ab", 1, 1, 13, "ab"},  // no such button
   };
   for (const auto& c : cases) {
     editorView.insertedText = c.text;
@@ -236,7 +237,7 @@ TEST_F(EntryEditorTest, TagButtonsInsertAtTheCaretOrOverTheSelection) {
   editorView.insertedText = "ab";
   editorView.selStart = 0;
   editorView.selEnd = 2;
-  editor.SpeedButton1Click(11);
+  editor.SpeedButton1Click(12);
   const std::string before = "[Поле:";
   EXPECT_EQ(editorView.selStart, before.size());
   EXPECT_EQ(editorView.selEnd, before.size());
