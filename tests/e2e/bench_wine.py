@@ -4,7 +4,8 @@ probe window. Prints them; asserts nothing.
 
   bench_wine.py --exe build/win/quipstream.exe --probe build/win/probe.exe
                 [--template DIR] [--chars 10000] [--picks 10] [--tries 3]
-                [--search-entries 10000]
+                [--search-entries 10000] [--menu-entries 2000,5000]
+                [--menu-presses 10] [--only typing|search|menu]
 
 - Typing speed: an entry of --chars characters (Cyrillic and Latin, several
   lines, no tags) picked into a fresh probe window, once by posting (an
@@ -35,6 +36,18 @@ probe window. Prints them; asserts nothing.
   the last change to the list's pixels the server reports after the key
   (the list drawn and Wine's copy of it on the screen), once nothing more
   has changed for 300 ms.
+
+- The snippet menu's hotkey to the menu shown, over --menu-entries flat
+  entries (no groups, Cyrillic menu texts of 15 to 60 characters): Ctrl+Alt
+  and the hotkey's letter pressed through XTEST as below, over the probe; the
+  time is that of the menu's X window mapped, as the X server reports it to
+  the harness's event log. Beside the program, the bare program
+  bare_menu.exe (built beside the probe) shows a popup menu of the same
+  texts at its own hotkey with nothing else around it, once building its
+  menu at the first hotkey and reusing it after, as the program does, and
+  once building it afresh at every hotkey. All three run at once in one
+  session and are pressed in turns; the figures are the first hotkey after
+  start and the median of --menu-presses later ones.
 
 Resolution: message times are whole milliseconds (Wine floors the clock),
 so each latency is known to about 1 ms. The script first measures how long
@@ -269,6 +282,104 @@ def measure_search(args, count):
     return typed, deleted
 
 
+def menu_captions(count, seed=5):
+    """Distinct menu texts as a user writes them: a few Cyrillic words and,
+    now and then, a number, 15 to 60 characters."""
+    rng = random.Random(seed)
+    words = ("Ответ клиенту по договору поставки счёт на оплату акт сверки за квартал "
+             "благодарность за сотрудничество приглашение на встречу напоминание о сроке "
+             "реквизиты компании адрес офиса график работы склада условия доставки гарантия "
+             "возврат товара претензия уточнение заказа подпись директора письмо партнёру").split()
+    captions, seen = [], set()
+    while len(captions) < count:
+        caption = " ".join(rng.choice(words) for _ in range(rng.randint(2, 7)))
+        if rng.random() < 0.3:
+            caption += f" №{rng.randint(1, 999)}"
+        caption = caption[:60].rstrip()
+        if len(caption) >= 15 and caption not in seen:
+            seen.add(caption)
+            captions.append(caption[0].upper() + caption[1:])
+    return captions
+
+
+def menu_shown(session, keys, pid, letter, timeout):
+    """Presses Ctrl+Alt+letter over the probe; returns the ms from the
+    letter's press to the X map of a popup menu of process pid, then closes
+    that menu with Escape. None when no menu shows within timeout s."""
+    session.probe.focus_field(0)
+    since = time.monotonic()
+    offset = raw_ms() - since * 1000.0  # XEventLog stamps are CLOCK_MONOTONIC
+    keys.press("Control_L")
+    keys.press("Alt_L")
+    pressed = keys.press(letter)
+    for name in (letter, "Alt_L", "Control_L"):
+        keys.release(name)
+    try:
+        menu = wait_for(lambda: [e for e in session.xevents.maps(pid=pid, since=since)
+                                 if not e["title"]], timeout, "a popup menu", interval=0.02)[0]
+    except WaitTimeout:
+        return None
+    session.focus_x_window(menu["window"])
+    session.key("Escape")
+    wait_for(lambda: session.xevents.unmaps(menu["window"], since=menu["t"]), 30,
+             "the menu to close")
+    return menu["t"] * 1000.0 + offset - pressed
+
+
+def measure_menu(args, count):
+    """{side: (first, [later])} for the program and the bare program's two
+    ways, with count flat entries."""
+    captions = menu_captions(count)
+    settings = Settings(entries=[Entry(caption, "ok") for caption in captions])
+    bare_exe = os.path.join(os.path.dirname(os.path.abspath(args.probe)), "bare_menu.exe")
+    with WineSession(exe=os.path.abspath(args.exe), probe=os.path.abspath(args.probe),
+                     template=os.path.abspath(args.template), settings=settings,
+                     name=f"bench-menu-{count}") as s:
+        items = os.path.join(s.root, "menu_items.txt")
+        with open(items, "w", encoding="utf-8") as f:
+            f.write("\n".join(captions) + "\n")
+        exe = start_to_tray(s).process
+        sides = {"program": (exe.pid, "k"),
+                 "bare, built once": (s.wine([bare_exe, z_path(items), "J"],
+                                             label="bare_menu").pid, "j"),
+                 "bare, built each time": (s.wine([bare_exe, z_path(items), "L", "--rebuild"],
+                                                  label="bare_menu").pid, "l")}
+        keys = XTestKeys(s.display)
+        try:
+            figures = {}
+            for side, (pid, letter) in sides.items():
+                # A hotkey is registered only once its program has read the
+                # items; a press before that shows nothing and builds nothing.
+                first = wait_for(lambda: menu_shown(s, keys, pid, letter, 20), 120,
+                                 f"the first menu of {side}", interval=0)
+                figures[side] = (first, [])
+            # In turns, so that a busy moment of the machine falls on one
+            # press, not on one side.
+            for _ in range(args.menu_presses):
+                for side, (pid, letter) in sides.items():
+                    figures[side][1].append(wait_for(
+                        lambda: menu_shown(s, keys, pid, letter, 20), 60,
+                        f"a menu of {side}", interval=0))
+        finally:
+            keys.close()
+    return figures
+
+
+def bench_menu(args):
+    sizes = [int(n) for n in args.menu_entries.split(",") if n.strip()]
+    print(f"snippet menu, the hotkey (its letter's press through XTEST) to the menu's X window "
+          f"mapped, flat entries; later: {args.menu_presses} presses")
+    print(f"  {'entries':>8}  {'':24}{'first hotkey':>14}  later hotkeys")
+    for count in sizes:
+        figures = measure_menu(args, count)
+        for side, (first, later) in figures.items():
+            print(f"  {count:>8,}  {side:24}{first:>11.1f} ms  {spread(later)}")
+        program, bare = figures["program"], figures["bare, built once"]
+        print(f"  {count:>8,}  {'program / bare':24}{program[0] / bare[0]:>14.2f}  "
+              f"median {statistics.median(program[1]) / statistics.median(bare[1]):.2f}x "
+              f"(goal: 2x or better)")
+
+
 def carriers(probe, mark, mode):
     """The events that carried the text, in message-time order: the posted
     characters, or the presses of Unicode keys and of Enter."""
@@ -319,9 +430,24 @@ def main():
     parser.add_argument("--picks", type=int, default=10)
     parser.add_argument("--tries", type=int, default=3)
     parser.add_argument("--search-entries", type=int, default=10_000)
+    parser.add_argument("--menu-entries", default="2000,5000",
+                        help="the menu's sizes, comma-separated; empty skips it")
+    parser.add_argument("--menu-presses", type=int, default=10)
+    parser.add_argument("--only", choices=("typing", "search", "menu"),
+                        help="one section alone")
     args = parser.parse_args()
     make_template(os.path.abspath(args.template))
+    if args.only in (None, "typing"):
+        bench_typing(args)
+    if args.only in (None, "search") and args.search_entries:
+        bench_search(args)
+    if args.only in (None, "menu") and args.menu_entries.strip():
+        bench_menu(args)
+    return 0
 
+
+def bench_typing(args):
+    """Typing speed, pick and ending key to first character."""
     text = long_text(args.chars)
     short = "ok"
     abbreviation = "qq"
@@ -432,21 +558,23 @@ def main():
         broken = sum(1 for d in every if not d.whole)
         if broken:
             print(f"!! by {way}, {broken} of {len(every)} texts did not arrive whole")
-    if args.search_entries:
-        # The same keys over a handful of entries, for what the number of
-        # entries adds to a keystroke.
-        few = 10
-        medians = {}
-        print(f"search window, a keystroke to the list redrawn (entries of 200 to 2,000 "
-              f"characters; the query «ljujdjh gjc» typed, then taken back):")
-        for count in (few, args.search_entries):
-            typed, deleted = measure_search(args, count)
-            medians[count] = statistics.median(typed + deleted)
-            print(f"  {count:>6,} entries, typing:     {spread(typed)}")
-            print(f"  {count:>6,} entries, BackSpace:  {spread(deleted)}")
-        print(f"  median with {args.search_entries:,} entries / with {few}: "
-              f"{medians[args.search_entries] / medians[few]:.2f}x")
-    return 0
+
+
+def bench_search(args):
+    """A keystroke in the search window to its list redrawn."""
+    # The same keys over a handful of entries, for what the number of
+    # entries adds to a keystroke.
+    few = 10
+    medians = {}
+    print(f"search window, a keystroke to the list redrawn (entries of 200 to 2,000 "
+          f"characters; the query «ljujdjh gjc» typed, then taken back):")
+    for count in (few, args.search_entries):
+        typed, deleted = measure_search(args, count)
+        medians[count] = statistics.median(typed + deleted)
+        print(f"  {count:>6,} entries, typing:     {spread(typed)}")
+        print(f"  {count:>6,} entries, BackSpace:  {spread(deleted)}")
+    print(f"  median with {args.search_entries:,} entries / with {few}: "
+          f"{medians[args.search_entries] / medians[few]:.2f}x")
 
 
 if __name__ == "__main__":

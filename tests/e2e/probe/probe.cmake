@@ -24,3 +24,8 @@ target_link_libraries(qs_traytip PRIVATE user32)
 # way quipstream.exe does with nothing else around it.
 qs_e2e_tool(qs_typing_loop typing_loop ${CMAKE_CURRENT_LIST_DIR}/typing_loop.cpp WIN32)
 target_link_libraries(qs_typing_loop PRIVATE user32 shell32)
+
+# bare_menu: the menu benchmark's bare program, which shows a popup menu of
+# the same items at a hotkey with nothing else around it.
+qs_e2e_tool(qs_bare_menu bare_menu ${CMAKE_CURRENT_LIST_DIR}/bare_menu.cpp WIN32)
+target_link_libraries(qs_bare_menu PRIVATE user32 shell32)
