@@ -47,8 +47,12 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 }  // namespace
 
-AbbreviationWatcher::AbbreviationWatcher(KeyboardHookPort& hook, Handler typed)
-    : hook_(hook), typed_(std::move(typed)), index_(std::make_shared<AbbreviationIndex>()) {}
+AbbreviationWatcher::AbbreviationWatcher(KeyboardHookPort& hook, Handler typed,
+                                         ExecutableOf executableOf)
+    : hook_(hook),
+      typed_(std::move(typed)),
+      executableOf_(std::move(executableOf)),
+      index_(std::make_shared<AbbreviationIndex>()) {}
 
 AbbreviationWatcher::~AbbreviationWatcher() { Stop(); }
 
@@ -59,9 +63,12 @@ void AbbreviationWatcher::Watch(const EntryModel& model) {
   built->Rebuild(model);
   const bool none = built->empty();
   std::shared_ptr<const AbbreviationIndex> index = std::move(built);
+  ProgramList excluded(model.options().noAbbreviationsIn);
   {
     const std::lock_guard lock(mutex_);
     index_.swap(index);
+    std::swap(excluded_, excluded);
+    verdictWindow_ = 0;
     word_.Reset();
   }
   if (none) {
@@ -252,8 +259,11 @@ void AbbreviationWatcher::OnTypedCharacters(const KeyText& text) {
 
 // The longest whole word at the end that is an abbreviation wins. Nothing
 // is expanded into a classic password field, which is asked about only now,
-// on a match; other kinds are asked about outside the hook. Called under
-// the lock.
+// on a match; other kinds are asked about outside the hook. Nor in a
+// program on the user's list: decided here too, so that its ending key
+// reaches it untouched, neither held nor sent again (a game or a remote
+// desktop may take a key sent by a program otherwise than the user's).
+// Called under the lock.
 bool AbbreviationWatcher::OnEndingKey(const HookedKey& key, EndingKey ending) {
   const std::string* text = nullptr;
   std::size_t length = 0;
@@ -263,7 +273,7 @@ bool AbbreviationWatcher::OnEndingKey(const HookedKey& key, EndingKey ending) {
     return text != nullptr;
   });
   const WindowHandle focus = key.focus != 0 ? key.focus : key.window;
-  if (!text || hook_.IsPasswordField(focus)) return false;
+  if (!text || InExcludedProgram(key.window) || hook_.IsPasswordField(focus)) return false;
 
   found_.push_back({index_, text, {length, ending}, {key.window, key.thread, focus}});
   swallowing_ = key.vk;
@@ -276,6 +286,18 @@ bool AbbreviationWatcher::OnEndingKey(const HookedKey& key, EndingKey ending) {
   word_.Break();
   hook_.PostToSelf();
   return true;
+}
+
+// Asked on a match only, and only while the list holds a name: the
+// program's name is one query to the system (no message to the program),
+// and its answer is kept for the window. Under the lock.
+bool AbbreviationWatcher::InExcludedProgram(WindowHandle window) {
+  if (excluded_.empty() || !executableOf_) return false;
+  if (window == 0 || window != verdictWindow_) {
+    verdictExcluded_ = excluded_.Contains(executableOf_(window));
+    verdictWindow_ = window;
+  }
+  return verdictExcluded_;
 }
 
 void AbbreviationWatcher::OnMouseButton() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "activation/abbreviation_index.h"
+#include "expansion/program_list.h"
 #include "activation/typed_word.h"
 #include "expansion/abbreviation_run.h"
 #include "model/entry_model.h"
@@ -39,18 +40,23 @@ inline constexpr std::uint32_t kMaxHoldMs = 1000;
 class AbbreviationWatcher final : public KeyboardHookSink, public HeldKeysPort {
  public:
   using Handler = std::function<void(TypedAbbreviation)>;
+  // The file name of the program that owns a window (UTF-8, empty when
+  // the system does not tell); asked inside the hook, so it must be quick.
+  using ExecutableOf = std::function<std::string(WindowHandle)>;
 
   // `typed` is called from the posted message, once per abbreviation. In a
   // password field it gets an empty text and nothing to erase: only the
-  // ending key, kept from the field, goes back to it.
-  AbbreviationWatcher(KeyboardHookPort& hook, Handler typed);
+  // ending key, kept from the field, goes back to it. Without
+  // `executableOf`, no program is told apart.
+  AbbreviationWatcher(KeyboardHookPort& hook, Handler typed, ExecutableOf executableOf = {});
   ~AbbreviationWatcher() override;
   AbbreviationWatcher(const AbbreviationWatcher&) = delete;
   AbbreviationWatcher& operator=(const AbbreviationWatcher&) = delete;
 
   // Watches the model's abbreviations: the hook is installed while there is
   // at least one, and removed when there is none. A hook the system has
-  // dropped is installed again.
+  // dropped is installed again. None expands in the programs of the
+  // model's Options::noAbbreviationsIn.
   void Watch(const EntryModel& model);
   // Removes the hook (the settings window is open, or the program ends).
   void Stop();
@@ -91,15 +97,22 @@ class AbbreviationWatcher final : public KeyboardHookSink, public HeldKeysPort {
   bool HoldKey(const HookedKey& key);
   bool OnEndingKey(const HookedKey& key, EndingKey ending);
   void OnTypedCharacters(const KeyText& text);
+  bool InExcludedProgram(WindowHandle window);
 
   KeyboardHookPort& hook_;
   Handler typed_;
+  ExecutableOf executableOf_;
   bool hooked_ = false;  // the program's thread only
   std::atomic<std::uint64_t> injectedKeysSeen_{0};
 
   // The hook's thread and the program's share the rest.
   std::mutex mutex_;
   std::shared_ptr<const AbbreviationIndex> index_;
+  ProgramList excluded_;
+  // The verdict on the last window a match was found in: a program's name
+  // is asked once per window, not at every abbreviation typed there.
+  WindowHandle verdictWindow_ = 0;
+  bool verdictExcluded_ = false;
   TypedWord word_;
   bool runUnderWay_ = false;
   // Where the last key went: a key that goes elsewhere starts afresh.

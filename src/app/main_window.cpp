@@ -40,11 +40,17 @@ class RaisedFlag {
 
 }  // namespace
 
+// The watcher asks a program's name inside the hook: the typing port's
+// answer is one query to the system, no message to that program.
 MainWindow::MainWindow(const Platform& platform)
     : platform_(platform),
       runs_(platform, *this, model_, abbreviations_),
-      abbreviations_(platform.keyboardHook,
-                     [this](TypedAbbreviation typed) { AbbreviationTyped(std::move(typed)); }) {}
+      abbreviations_(
+          platform.keyboardHook,
+          [this](TypedAbbreviation typed) { AbbreviationTyped(std::move(typed)); },
+          [&typing = platform.typing](WindowHandle window) {
+            return typing.ExecutableName(window);
+          }) {}
 
 // Every handler ends at the first error and shows it; the program goes on.
 template <typename F>
@@ -63,7 +69,7 @@ void MainWindow::FormCreate() {
   exitRequested_ = false;
   history_.ForgetLastText();
   trayHint_ = std::string(kAppTitle);
-  platform_.tray.ShowIcon(trayHint_);
+  platform_.tray.ShowIcon(ShownTrayHint());
   TidySettingsFolder(platform_);
   platform_.timers.SetTimerEnabled(TimerId::Startup, true);
   platform_.timers.SetTimerEnabled(TimerId::SettingsWatch, true);
@@ -94,7 +100,7 @@ bool MainWindow::Reload() {
 void MainWindow::BeginReload() {
   platform_.window.FocusSaveButton();
   platform_.window.HideMainWindow();
-  platform_.tray.ShowIcon(trayHint_);
+  platform_.tray.ShowIcon(ShownTrayHint());
   model_.ClearEntries();
   snippetMenu_.Clear();
   abbreviations_.Stop();
@@ -104,8 +110,12 @@ void MainWindow::BeginReload() {
 void MainWindow::EndReload() {
   platform_.layout.ActivateRussianLayout();
   Button1Click();
-  abbreviations_.Watch(model_);
+  WatchAbbreviations();
   view_->ResetCommandStates();
+}
+
+void MainWindow::WatchAbbreviations() {
+  if (!abbreviationsPaused_) abbreviations_.Watch(model_);
 }
 
 // The reload routine with the file the watch has already read whole: until
@@ -191,15 +201,42 @@ void MainWindow::N6Click() {
 
 void MainWindow::IconTrayMouseDown(MouseButton button, ScreenPoint at) {
   if (button != MouseButton::Right) return;
-  switch (platform_.tray.TrackTrayMenu(at, model_.options().monitorClipboard)) {
+  switch (platform_.tray.TrackTrayMenu(at, model_.options().monitorClipboard,
+                                       abbreviationsPaused_)) {
     case TrayCommand::ClearHistory:
       N6Click();
+      BackToTheRun();
+      break;
+    case TrayCommand::PauseAbbreviations:
+      PauseAbbreviationsClicked();
+      BackToTheRun();
+      break;
+    case TrayCommand::ResumeAbbreviations:
+      ResumeAbbreviationsClicked();
       BackToTheRun();
       break;
     case TrayCommand::Settings: N2Click(); break;
     case TrayCommand::Exit: N1Click(); break;
     case TrayCommand::None: BackToTheRun(); break;
   }
+}
+
+// The settings window may be open: its way out watches again, or not, as
+// the pause stands then.
+void MainWindow::PauseAbbreviationsClicked() {
+  if (abbreviationsPaused_) return;
+  abbreviationsPaused_ = true;
+  abbreviations_.Stop();
+  platform_.tray.SetGreyed(true);
+  platform_.tray.SetHint(ShownTrayHint());
+}
+
+void MainWindow::ResumeAbbreviationsClicked() {
+  if (!abbreviationsPaused_) return;
+  abbreviationsPaused_ = false;
+  if (!platform_.window.IsVisible()) WatchAbbreviations();
+  platform_.tray.SetGreyed(false);
+  platform_.tray.SetHint(ShownTrayHint());
 }
 
 // ---------------------------------------------------------------------------
@@ -460,7 +497,17 @@ void MainWindow::RefreshTrayHint() {
   }
   if (hint == trayHint_) return;
   trayHint_ = std::move(hint);
-  platform_.tray.SetHint(trayHint_);
+  platform_.tray.SetHint(ShownTrayHint());
+}
+
+// The pause is told right under the title, where a hint cut short keeps it.
+std::string MainWindow::ShownTrayHint() const {
+  if (!abbreviationsPaused_) return trayHint_;
+  const std::string_view paused = "сокращения приостановлены"_cp1251;
+  std::string hint = trayHint_;
+  const std::size_t lineEnd = hint.find("\r\n");
+  if (lineEnd == std::string::npos) return hint.append("\r\n").append(paused);
+  return hint.insert(lineEnd + 2, std::string(paused) + "\r\n");
 }
 
 }  // namespace qs

@@ -48,6 +48,12 @@ class MainWindow final : private RunQueueOwner {
   void N6Click();          // "Очистить историю буфера"
   void IconTrayDblClick();
   void IconTrayMouseDown(MouseButton button, ScreenPoint at);
+  // «Приостановить сокращения» / «Возобновить сокращения»: while paused the
+  // hook is removed and no abbreviation expands; the hotkeys still work.
+  // Nothing of it is saved: a new start is never paused.
+  void PauseAbbreviationsClicked();
+  void ResumeAbbreviationsClicked();
+  bool abbreviationsPaused() const { return abbreviationsPaused_; }
   // Log-off and shut-down are never refused; the program leaves as "Выход" does.
   bool QueryEndSession() { return true; }
   void EndSession();
@@ -107,6 +113,8 @@ class MainWindow final : private RunQueueOwner {
   bool Leaving() const override { return exitRequested_; }
   bool SearchWindowOpen() const override { return search_->IsOpen(); }
   void RefreshTrayHint();
+  std::string ShownTrayHint() const;
+  void WatchAbbreviations();
 
   Platform platform_;
   SettingsViewHook noView_;
@@ -120,7 +128,8 @@ class MainWindow final : private RunQueueOwner {
   ClipboardHistory history_;
   TypingTarget target_;
   bool exitRequested_ = false;
-  std::string trayHint_;
+  std::string trayHint_;  // without the pause's line
+  bool abbreviationsPaused_ = false;
   // Where the last hotkey opened the menu or the search window: a form
   // for their pick opens there.
   ScreenPoint pickAt_;

@@ -32,6 +32,9 @@ struct Options {
   // keyboard emulation rather than posted characters; may be empty.
   std::string emulateIn;
   std::uint16_t searchHotkey = 0;  // the search window's shortcut value, 0 for none
+  // Programs (executable names separated by ";", as emulateIn) where no
+  // abbreviation expands; may be empty.
+  std::string noAbbreviationsIn;
   friend bool operator==(const Options&, const Options&) = default;
 };
 

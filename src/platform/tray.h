@@ -7,7 +7,14 @@
 
 namespace qs {
 
-enum class TrayCommand { None, ClearHistory, Settings, Exit };  // N6, N2, N1
+enum class TrayCommand {
+  None,
+  ClearHistory,  // N6
+  Settings,      // N2
+  Exit,          // N1
+  PauseAbbreviations,
+  ResumeAbbreviations,
+};
 
 class TrayPort {
  public:
@@ -20,9 +27,14 @@ class TrayPort {
   // Lines are joined by CR LF.
   virtual void SetHint(std::string_view hint) = 0;
   virtual void ShowBalloon(std::string_view text) = 0;
+  // The icon in its colours, or greyed while abbreviations are paused.
+  virtual void SetGreyed(bool greyed) = 0;
   // Opens the tray menu at the point and returns the chosen item. The first
-  // item, "Очистить историю буфера", is present only when asked for.
-  virtual TrayCommand TrackTrayMenu(ScreenPoint at, bool showClearHistory) = 0;
+  // item, "Очистить историю буфера", is present only when asked for; the
+  // next one is "Приостановить сокращения", or "Возобновить сокращения"
+  // while they are paused.
+  virtual TrayCommand TrackTrayMenu(ScreenPoint at, bool showClearHistory,
+                                    bool abbreviationsPaused) = 0;
 };
 
 }  // namespace qs

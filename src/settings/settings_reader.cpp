@@ -103,6 +103,7 @@ void ReadSettingsTree(const XmlNode& root, EntryModel& model) {
   options.monitorClipboard = ValueOf(keyword, "buff", scratch) == "True";
   options.emulateIn = Field(keyword, "emulate", scratch);
   options.searchHotkey = HotkeyValue(ValueOf(keyword, "hotsearch", scratch));
+  options.noAbbreviationsIn = Field(keyword, "noabbr", scratch);
 }
 
 }  // namespace qs

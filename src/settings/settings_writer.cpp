@@ -4,7 +4,7 @@
 // or False), so nothing needs escaping.
 //
 // Later additions (an entry's abbreviation, the emulation list, the search
-// hotkey) are extra elements after the ones that were always there, written
+// hotkey, the programs without abbreviations) are extra elements after the ones that were always there, written
 // only when they hold something: readers that look fields up by name pass
 // over them, and a file that uses none of them stays as it always was.
 #include <charconv>
@@ -128,6 +128,7 @@ std::string WriteSettingsXml(const EntryModel& model) {
   const std::string_view autostart = options.autostart ? "True" : "False";
   const std::string_view buff = options.monitorClipboard ? "True" : "False";
   const std::string_view emulate = TrimView(options.emulateIn);
+  const std::string_view noabbr = TrimView(options.noAbbreviationsIn);
   char searchText[8];
   const std::string_view search =
       options.searchHotkey != 0 ? DecimalText(options.searchHotkey, searchText) : "";
@@ -135,6 +136,7 @@ std::string WriteSettingsXml(const EntryModel& model) {
       ElementLength("hot", hot.size()) + ElementLength("auto", autostart.size()) +
       ElementLength("buff", buff.size()) +
       OptionalElementLength("emulate", EncodedFieldLength(emulate.size())) +
+      OptionalElementLength("noabbr", EncodedFieldLength(noabbr.size())) +
       OptionalElementLength("hotsearch", search.size());
 
   DocumentBuilder doc(DocumentCapacity(model, optionsLength));
@@ -178,6 +180,9 @@ std::string WriteSettingsXml(const EntryModel& model) {
   doc.Element("auto", autostart);
   doc.Element("buff", buff);
   if (!emulate.empty()) doc.EncodedElement("emulate", emulate);
+  // The program list follows the typing options it belongs with; a field
+  // added to those later (a paste setting, the shared folder) goes before it.
+  if (!noabbr.empty()) doc.EncodedElement("noabbr", noabbr);
   if (!search.empty()) doc.Element("hotsearch", search);
   doc.Close("keyword");
   doc.Close("Config");

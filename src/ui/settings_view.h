@@ -1,7 +1,8 @@
 // What the settings window's logic needs from its Win32 window: the entry
 // list ListView1, the command buttons and right-click menu items, the
-// two hotkey fields, the two check boxes and the field of programs typed
-// into by keyboard input. Texts are UTF-8.
+// two hotkey fields, the two check boxes, the field of programs typed into
+// by keyboard input and that of programs without abbreviations. Texts are
+// UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,7 @@ struct ShownOptions {
   bool autostart = false;         // CheckBox1
   bool monitorClipboard = false;  // CheckBox2
   std::string emulateIn;          // «Вводить эмуляцией клавиатуры в программах:»
+  std::string noAbbreviationsIn;  // «Не раскрывать сокращения в программах:»
   friend bool operator==(const ShownOptions&, const ShownOptions&) = default;
 };
 

@@ -141,8 +141,8 @@ bool SettingsWindow::FormKeyPress(char32_t key) {
   return true;
 }
 
-// The programs are shown with their characters and stored with the
-// characters outside Windows-1251 as tags, as the entries' texts are.
+// The lists of programs are shown with their characters and stored with
+// the characters outside Windows-1251 as tags, as the entries' texts are.
 void SettingsWindow::OptionsEdited(const ShownOptions& options) {
   Options& model = model_.options();
   model.hotkey = options.hotkey;
@@ -150,6 +150,7 @@ void SettingsWindow::OptionsEdited(const ShownOptions& options) {
   model.autostart = options.autostart;
   model.monitorClipboard = options.monitorClipboard;
   model.emulateIn = StoredFromUtf8(options.emulateIn);
+  model.noAbbreviationsIn = StoredFromUtf8(options.noAbbreviationsIn);
 }
 
 void SettingsWindow::ShowEntries() { ShowRows(Selected()); }
@@ -158,7 +159,7 @@ void SettingsWindow::ModelReloaded() {
   ShowRows(std::nullopt);
   const Options& model = model_.options();
   view_.ShowOptions({model.hotkey, model.searchHotkey, model.autostart, model.monitorClipboard,
-                     ShownFromStored(model.emulateIn)});
+                     ShownFromStored(model.emulateIn), ShownFromStored(model.noAbbreviationsIn)});
 }
 
 void SettingsWindow::ResetCommandStates() { ListView1Click(); }

@@ -14,12 +14,14 @@ typed.
 Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them).
 """
 
+import dataclasses
 import os
 import sys
 import time
 
 from harness import (WineSession, WinRead, hold_for, log, read_settings, run_tests,
                      start_to_tray, type_latin, wait_for)
+from harness.program import open_snippet_menu
 from harness import Entry, Settings
 from harness.commands import run
 from harness.prefix import z_path
@@ -243,6 +245,107 @@ def test_abbreviation_given_in_the_entry_editor():
                          f"({read_settings(s.settings_path).get('abbreviations')})")
         s.probe.focus_field(0)
         check_expansion(s, "hi2", ["h", "i", "2"], "Hello there", "space")
+
+
+@dataclasses.dataclass
+class SettingsWithoutAbbreviationsIn(Settings):
+    """Settings with the programs where abbreviations never expand: `noabbr`
+    right after the emulation list, scrambled as it is."""
+    noabbr: str = ""
+
+    def to_xml(self) -> bytes:
+        from harness.settings_xml import encode_field
+        xml = super().to_xml()
+        if not self.noabbr.strip():
+            return xml
+        element = f"<noabbr>{encode_field(self.noabbr.strip())}</noabbr>".encode("ascii")
+        at = xml.find(b"<hotsearch>")
+        if at < 0:
+            at = xml.find(b"</keyword>")
+        return xml[:at] + element + xml[at:]
+
+
+def check_in_program_list(listed_probe):
+    """The probe's program named on the list «Не раскрывать сокращения в
+    программах:» (in capitals, among others): «adr» + Space is typed as it
+    stands. Named nowhere on it (only other programs are): it expands."""
+    probe_name = os.path.basename(os.environ["QS_PROBE"])
+    programs = (f"mstsc.exe; {probe_name.upper()}" if listed_probe
+                else f"mstsc.exe; x{probe_name}; {os.path.splitext(probe_name)[0]}")
+    with WineSession(settings=SettingsWithoutAbbreviationsIn(
+            entries=ENTRIES, groups=[], hot=0xC04B, noabbr=programs)) as s:
+        start_to_tray(s)
+        s.probe.focus_field(0)
+        if listed_probe:
+            mark = s.probe.mark()
+            type_keys(s, ["a", "d", "r", "space"], 4)
+            check_typed_as_is(s, mark, 0, "adr ", f"in {probe_name}, on the list {programs!r}")
+            s.probe.wait_texts(["adr ", ""])
+        else:
+            check_expansion(s, "adr", ["a", "d", "r"], ADDRESS, "space")
+            s.probe.wait_texts([f"{ADDRESS} ", ""])
+
+
+def test_nothing_expands_in_a_program_of_the_list():
+    check_in_program_list(True)
+
+
+def test_expands_in_a_program_not_on_the_list():
+    check_in_program_list(False)
+
+
+def colourful(pixels):
+    """The pixels whose channels differ clearly: a greyed picture has
+    almost none (Wine's tray leaves a few tinted at the icon's edge)."""
+    return sum(1 for pixel in pixels if max(pixel) - min(pixel) > 24)
+
+
+def pick_tray_item(s, exe, *keys):
+    since = time.monotonic()
+    s.click_tray_icon(button=3)
+    menu = s.wait_for_new_popup_menu(exe.pid, since)
+    s.focus_x_window(menu)
+    s.key(*keys)
+    s.wait_for_menus_closed([menu])
+
+
+def test_paused_from_the_tray_nothing_expands():
+    """«Приостановить сокращения», the tray menu's first item here: «adr» +
+    Space is typed as it stands, the icon turns grey and its tooltip says
+    «сокращения приостановлены», and the hotkey still types an entry from
+    the menu. «Возобновить сокращения» in its place: «adr» expands again
+    and the icon has its colours back."""
+    with WineSession(settings=settings()) as s:
+        exe = start_to_tray(s).process
+        coloured = s.tray_icon_pixels()
+        if colourful(coloured) < 20:
+            raise AssertionError(f"the tray icon has {colourful(coloured)} coloured pixels "
+                                 "before any pause")
+        s.hover_tray_icon()
+        pick_tray_item(s, exe, "Down", "Return")
+        wait_for(lambda: colourful(s.tray_icon_pixels()) * 4 <= colourful(coloured), 10,
+                 lambda: f"the tray icon to turn grey ({colourful(s.tray_icon_pixels())} of "
+                         f"{colourful(coloured)} pixels still coloured)")
+        wait_for(lambda: any("сокращения приостановлены" in t for t in s.tray_tips()), 10,
+                 lambda: f"the tooltip to tell the pause ({s.tray_tips()})")
+
+        s.probe.focus_field(0)
+        mark = s.probe.mark()
+        type_keys(s, ["a", "d", "r", "space"], 4)
+        check_typed_as_is(s, mark, 0, "adr ", "while paused")
+        open_snippet_menu(s, exe)
+        s.key("Up", "Return")  # the last entry, «Без сокращения»
+        s.probe.wait_texts(["adr plain", ""])
+
+        pick_tray_item(s, exe, "Down", "Return")
+        wait_for(lambda: colourful(s.tray_icon_pixels()) * 4 >= colourful(coloured) * 3, 10,
+                 lambda: f"the tray icon's colours back ({colourful(s.tray_icon_pixels())} of "
+                         f"{colourful(coloured)} pixels coloured)")
+        s.probe.focus_field(0)
+        s.key("ctrl+End", "space")
+        s.probe.wait_texts(["adr plain ", ""])
+        check_expansion(s, "adr", ["a", "d", "r"], ADDRESS, "space")
+        s.probe.wait_texts([f"adr plain {ADDRESS} ", ""])
 
 
 if __name__ == "__main__":

@@ -568,6 +568,7 @@ def test_refusals_and_other_ways():
 
 HOTKEY_LABEL = "Горячая клавиша для вызова контекстного меню"
 PROGRAMS_LABEL = "Вводить эмуляцией клавиатуры в программах:"
+PROGRAMS_FIELD_ID = 1014  # beside it the field of programs without abbreviations
 
 
 def beside(label, field):
@@ -592,7 +593,7 @@ def test_field_of_programs():
         hotkey_label = f.main.control(cls="Static", text=HOTKEY_LABEL)["rect"]
         hotkey = f.main.hotkey_field(0)["rect"]
         label = f.main.control(cls="Static", text=PROGRAMS_LABEL)["rect"]
-        field = f.main.control(cls="Edit")
+        field = f.main.control(cls="Edit", id=PROGRAMS_FIELD_ID)
         if not (beside(hotkey_label, hotkey) and beside(label, field["rect"])):
             raise AssertionError(f"labels and fields overlap: {hotkey_label} {hotkey}, "
                                  f"{label} {field['rect']}")
@@ -603,7 +604,7 @@ def test_field_of_programs():
         s.click(*field.center)
         type_latin(s, typed)
         paste(s, pasted)
-        f.wait_main(lambda m: m.control(cls="Edit")["text"] == typed + pasted,
+        f.wait_main(lambda m: m.control(cls="Edit", id=PROGRAMS_FIELD_ID)["text"] == typed + pasted,
                     "the field of programs to hold what was typed")
         # The picture shows the field from its start, and a row selected.
         keys_to(s, f.main_x, "Home")
@@ -623,7 +624,7 @@ def test_field_of_programs():
         since = time.monotonic()
         s.click_tray_icon(button=1, repeat=2)
         f.opened_settings_window(since)
-        f.wait_main(lambda m: m.control(cls="Edit")["text"] == typed + pasted,
+        f.wait_main(lambda m: m.control(cls="Edit", id=PROGRAMS_FIELD_ID)["text"] == typed + pasted,
                     "the field of programs to show the saved list")
 
 

@@ -50,9 +50,15 @@ void FakeTray::ShowBalloon(std::string_view text) {
   balloons.emplace_back(text);
   log_.push_back("Balloon " + U(text));
 }
-TrayCommand FakeTray::TrackTrayMenu(ScreenPoint at, bool showClearHistory) {
+void FakeTray::SetGreyed(bool g) {
+  greyed = g;
+  log_.push_back(g ? "TrayGreyed" : "TrayColoured");
+}
+TrayCommand FakeTray::TrackTrayMenu(ScreenPoint at, bool showClearHistory,
+                                    bool abbreviationsPaused) {
   lastMenuHadClearHistory = showClearHistory;
-  log_.push_back("TrayMenu " + Point(at) + (showClearHistory ? " N6" : ""));
+  log_.push_back("TrayMenu " + Point(at) + (showClearHistory ? " N6" : "") +
+                 (abbreviationsPaused ? " Resume" : ""));
   return nextChoice;
 }
 

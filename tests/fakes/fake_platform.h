@@ -51,9 +51,12 @@ class FakeTray : public TrayPort {
   void ShowIcon(std::string_view hint) override;
   void SetHint(std::string_view hint) override;
   void ShowBalloon(std::string_view text) override;
-  TrayCommand TrackTrayMenu(ScreenPoint at, bool showClearHistory) override;
+  void SetGreyed(bool g) override;
+  TrayCommand TrackTrayMenu(ScreenPoint at, bool showClearHistory,
+                            bool abbreviationsPaused) override;
 
   bool iconShown = false;
+  bool greyed = false;
   std::string hint;
   std::vector<std::string> balloons;
   std::optional<bool> lastMenuHadClearHistory;

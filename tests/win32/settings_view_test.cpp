@@ -114,6 +114,33 @@ TEST_F(SettingsViewTest, TheFieldOfProgramsIsOneOfTheOptions) {
   EXPECT_EQ(edited->hotkey, 0xC04B);
 }
 
+// The field of programs without abbreviations comes right after the
+// emulation's, under its own label, and reports its own list.
+TEST_F(SettingsViewTest, TheProgramsWithoutAbbreviationsAreAFieldOfTheirOwn) {
+  HWND label = ChildWithText(window.hwnd(), L"Не раскрывать сокращения в программах:");
+  ASSERT_NE(label, nullptr);
+  HWND emulate = ChildOfClass(window.hwnd(), L"Edit");
+  HWND field = ::GetNextDlgTabItem(window.hwnd(), emulate, FALSE);
+  ASSERT_NE(field, nullptr);
+  wchar_t cls[16] = {};
+  ::GetClassNameW(field, cls, 16);
+  ASSERT_EQ(_wcsicmp(cls, L"Edit"), 0);
+  RECT labelRect{}, fieldRect{}, emulateRect{};
+  ::GetWindowRect(label, &labelRect);
+  ::GetWindowRect(field, &fieldRect);
+  ::GetWindowRect(emulate, &emulateRect);
+  EXPECT_EQ(fieldRect.top, labelRect.top) << "the field stands beside its label";
+  EXPECT_GE(fieldRect.top, emulateRect.bottom) << "below the emulation's field";
+
+  view.ShowOptions({0xC04B, 0, false, false, "putty.exe", "Игра.exe"});
+  EXPECT_EQ(WindowText(field), L"Игра.exe");
+  ::SetWindowTextW(field, L"mstsc.exe; game.exe");
+  const auto edited = view.EditedOptions();
+  ASSERT_TRUE(edited.has_value());
+  EXPECT_EQ(edited->noAbbreviationsIn, "mstsc.exe; game.exe");
+  EXPECT_EQ(edited->emulateIn, "putty.exe");
+}
+
 // Every label, check box and button of the bottom panel is as wide as its
 // text at the window's font, beside its neighbours rather than over them,
 // and inside the client area, at every DPI.
@@ -210,9 +237,10 @@ TEST_F(SettingsViewTest, TabOrderRunsFromTheListThroughTheBottomRowToTheOptions)
                     : _wcsicmp(cls, L"Edit") == 0          ? L"(edit)"
                                                            : WindowText(child));
   }
-  // The menu's hotkey, the search's, then the field of programs.
+  // The menu's hotkey, the search's, then the two fields of programs.
   EXPECT_EQ(stops, (std::vector<std::wstring>{L"(list)", L"Сохранить", L"Импорт…", L"Экспорт…",
                                               L"Отменить", L"(hotkey)", L"(hotkey)", L"(edit)",
+                                              L"(edit)",
                                               L"Запуск программы при загрузке Windows",
                                               L"Отслеживать системный буфер обмена"}));
 }

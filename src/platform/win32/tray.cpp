@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "resource_ids.h"
+#include "platform/win32/grey_icon.h"
 #include "platform/win32/text_convert.h"
 
 namespace qs::win32 {
@@ -14,7 +15,7 @@ constexpr UINT kIconId = 1;
 constexpr UINT kRetryIntervalMs = 2000;
 constexpr int kRetryCount = 30;
 
-enum MenuCommand : UINT { kClearHistory = 1, kSettings, kExit };
+enum MenuCommand : UINT { kClearHistory = 1, kSettings, kExit, kPause, kResume };
 
 template <std::size_t N>
 void CopyField(wchar_t (&field)[N], std::wstring_view text) {
@@ -49,7 +50,7 @@ NOTIFYICONDATAW Win32Tray::Data(UINT flags) const {
   data.uID = kIconId;
   data.uFlags = flags;
   data.uCallbackMessage = kTrayCallbackMessage;
-  data.hIcon = icon_.get();
+  data.hIcon = ShownIcon();
   CopyField(data.szTip, hint_);
   return data;
 }
@@ -87,6 +88,20 @@ void Win32Tray::OnTaskbarCreated() {
   if (!wanted_) return;
   added_ = false;
   AddOrRetry();
+}
+
+// A copy that cannot be made leaves the icon in its colours: the hint
+// still tells that abbreviations are paused.
+HICON Win32Tray::ShownIcon() const {
+  return greyed_ && greyIcon_ ? greyIcon_.get() : icon_.get();
+}
+
+void Win32Tray::SetGreyed(bool greyed) {
+  greyed_ = greyed;
+  if (greyed && !greyIcon_ && icon_) greyIcon_ = GreyedCopy(icon_.get());
+  if (!added_) return;  // the next add carries it
+  NOTIFYICONDATAW data = Data(NIF_ICON);
+  ::Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 void Win32Tray::ShowIcon(std::string_view hint) {
@@ -133,11 +148,17 @@ void Win32Tray::Remove() {
   added_ = false;
 }
 
-TrayCommand Win32Tray::TrackTrayMenu(ScreenPoint at, bool showClearHistory) {
+TrayCommand Win32Tray::TrackTrayMenu(ScreenPoint at, bool showClearHistory,
+                                     bool abbreviationsPaused) {
   unique_hmenu menu(::CreatePopupMenu());
   if (!menu) return TrayCommand::None;
   if (showClearHistory) {
     ::AppendMenuW(menu.get(), MF_STRING, kClearHistory, L"Очистить историю буфера");
+  }
+  if (abbreviationsPaused) {
+    ::AppendMenuW(menu.get(), MF_STRING, kResume, L"Возобновить сокращения");
+  } else {
+    ::AppendMenuW(menu.get(), MF_STRING, kPause, L"Приостановить сокращения");
   }
   ::AppendMenuW(menu.get(), MF_STRING, kSettings, L"Настройки");
   ::AppendMenuW(menu.get(), MF_STRING, kExit, L"Выход");
@@ -153,6 +174,8 @@ TrayCommand Win32Tray::TrackTrayMenu(ScreenPoint at, bool showClearHistory) {
     case kClearHistory: return TrayCommand::ClearHistory;
     case kSettings: return TrayCommand::Settings;
     case kExit: return TrayCommand::Exit;
+    case kPause: return TrayCommand::PauseAbbreviations;
+    case kResume: return TrayCommand::ResumeAbbreviations;
     default: return TrayCommand::None;
   }
 }

@@ -31,7 +31,9 @@ class Win32Tray final : public TrayPort {
   void ShowIcon(std::string_view hint) override;
   void SetHint(std::string_view hint) override;
   void ShowBalloon(std::string_view text) override;
-  TrayCommand TrackTrayMenu(ScreenPoint at, bool showClearHistory) override;
+  void SetGreyed(bool greyed) override;
+  TrayCommand TrackTrayMenu(ScreenPoint at, bool showClearHistory,
+                            bool abbreviationsPaused) override;
 
   // The shell (Explorer) started again and has forgotten every icon.
   void OnTaskbarCreated();
@@ -46,8 +48,12 @@ class Win32Tray final : public TrayPort {
   void StopRetrying();
   void ShowPendingBalloon();
 
+  HICON ShownIcon() const;
+
   HWND window_;
   unique_hicon icon_;
+  unique_hicon greyIcon_;  // made the first time it is shown
+  bool greyed_ = false;
   std::wstring hint_;
   std::wstring pendingBalloon_;
   bool wanted_ = false;

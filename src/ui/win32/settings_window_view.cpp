@@ -47,6 +47,8 @@ enum ControlId : int {
   kEmulateField,
   kSearchHotkeyLabel,
   kSearchHotkey,
+  kNoAbbreviationsLabel,
+  kNoAbbreviationsField,
 };
 
 constexpr DWORD kListStyle =
@@ -54,40 +56,44 @@ constexpr DWORD kListStyle =
 constexpr DWORD kLabelStyle = SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
 
 // Every control of the window. Those with WS_TABSTOP come in tab order: the
-// list, "Сохранить", "Отменить", the two hotkey fields, the field of
+// list, "Сохранить", "Отменить", the two hotkey fields, the two fields of
 // programs, autostart, monitoring. The rows of the bottom panel are as given
 // here; where each control starts and ends in its row is measured from the
 // texts (PlaceBottomPanel), and the window grows wider when they need it.
 // «Импорт…» and «Экспорт…» (ExchangeButtons) join the tab order after
 // "Сохранить".
 constexpr ControlDef kControls[] = {
-    {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 326}, kNormal},
+    {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 300}, kNormal},
     {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 471, 128, 503},
      kNormal},
     {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 471, 794, 503},
      kNormal},
-    {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 334, 794, 356}, kNormal},
-    {kSearchHotkey, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 360, 794, 382},
+    {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 308, 794, 330}, kNormal},
+    {kSearchHotkey, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 334, 794, 356},
      kNormal},
     {kEmulateField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+     {624, 360, 794, 382}, kNormal},
+    {kNoAbbreviationsField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
      {624, 386, 794, 408}, kNormal},
     {kCheckBox1, L"BUTTON", L"Запуск программы при загрузке Windows",
      WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 435, 794, 453}, kNormal},
     {kCheckBox2, L"BUTTON", L"Отслеживать системный буфер обмена", WS_TABSTOP | BS_AUTOCHECKBOX,
      0, {318, 414, 794, 432}, kNormal},
     // The flat buttons never take the focus.
-    {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 334, 96, 364}, kNormal},
-    {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 334, 212, 364}, kNormal},
-    {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 334, 296, 364}, kNormal},
-    {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 370, 150, 400}, kNormal},
-    {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 370, 296, 400}, kNormal},
-    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 334, 308, 453}, kNormal},
+    {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 308, 96, 338}, kNormal},
+    {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 308, 212, 338}, kNormal},
+    {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 308, 296, 338}, kNormal},
+    {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 344, 150, 374}, kNormal},
+    {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 344, 296, 374}, kNormal},
+    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 308, 308, 453}, kNormal},
     {kHotkeyLabel, L"STATIC", L"Горячая клавиша для вызова контекстного меню", kLabelStyle, 0,
-     {318, 334, 620, 356}, kBold},
+     {318, 308, 620, 330}, kBold},
     {kSearchHotkeyLabel, L"STATIC", L"Горячая клавиша поиска", kLabelStyle, 0,
-     {318, 360, 620, 382}, kBold},
+     {318, 334, 620, 356}, kBold},
     {kEmulateLabel, L"STATIC", L"Вводить эмуляцией клавиатуры в программах:", kLabelStyle, 0,
-     {318, 386, 620, 408}, kBold},
+     {318, 360, 620, 382}, kBold},
+    {kNoAbbreviationsLabel, L"STATIC", L"Не раскрывать сокращения в программах:", kLabelStyle,
+     0, {318, 386, 620, 408}, kBold},
     {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 461, 802, 463}, kNormal},
 };
 
@@ -292,17 +298,20 @@ SIZE SettingsWindowView::PlaceBottomPanel(UINT dpi) {
   const int rule = scaled(kMargin) + buttons + scaled(kRuleGap);
   place(kButtonsRule, rule, rule + scaled(2));
   const int left = rule + scaled(2) + scaled(kRuleGap);
-  const int labels = std::max(
-      {textWidth(kHotkeyLabel), textWidth(kSearchHotkeyLabel), textWidth(kEmulateLabel)});
+  const int labels = std::max({textWidth(kHotkeyLabel), textWidth(kSearchHotkeyLabel),
+                               textWidth(kEmulateLabel), textWidth(kNoAbbreviationsLabel)});
   const int fields = left + labels + scaled(kLabelGap);
   const int boxes = std::max(textWidth(kCheckBox1), textWidth(kCheckBox2)) + scaled(kCheckWidth);
   const int width = std::max({scaled(kClientSize96.cx), fields + scaled(kFieldMinWidth + kMargin),
                               left + boxes + scaled(kMargin)});
   const int right = width - scaled(kMargin);
-  for (const int label : {kHotkeyLabel, kSearchHotkeyLabel, kEmulateLabel}) {
+  for (const int label :
+       {kHotkeyLabel, kSearchHotkeyLabel, kEmulateLabel, kNoAbbreviationsLabel}) {
     place(label, left, left + labels);
   }
-  for (const int field : {kHK0, kSearchHotkey, kEmulateField}) place(field, fields, right);
+  for (const int field : {kHK0, kSearchHotkey, kEmulateField, kNoAbbreviationsField}) {
+    place(field, fields, right);
+  }
   for (const int box : {kCheckBox1, kCheckBox2}) place(box, left, right);
   for (const int across : {kListView1, kBottomRule}) place(across, 0, width);
   place(kBitBtn2, right - scaled(kPushButtonWidth), right);
@@ -381,6 +390,7 @@ void SettingsWindowView::ShowOptions(const ShownOptions& options) {
   Check(Item(kCheckBox1), options.autostart);
   Check(Item(kCheckBox2), options.monitorClipboard);
   ::SetWindowTextW(Item(kEmulateField), Utf8ToWide(options.emulateIn).c_str());
+  ::SetWindowTextW(Item(kNoAbbreviationsField), Utf8ToWide(options.noAbbreviationsIn).c_str());
   showingOptions_ = false;
 }
 
@@ -394,6 +404,7 @@ std::optional<ShownOptions> SettingsWindowView::EditedOptions() const {
   options.autostart = IsChecked(Item(kCheckBox1));
   options.monitorClipboard = IsChecked(Item(kCheckBox2));
   options.emulateIn = WideToUtf8(WindowText(Item(kEmulateField)));
+  options.noAbbreviationsIn = WideToUtf8(WindowText(Item(kNoAbbreviationsField)));
   return options;
 }
 
@@ -495,7 +506,7 @@ std::optional<LRESULT> SettingsWindowView::HandleMessage(UINT message, WPARAM wP
 }
 
 void SettingsWindowView::OnCommand(int id, int code) {
-  if (id == kHK0 || id == kSearchHotkey || id == kEmulateField) {
+  if (id == kHK0 || id == kSearchHotkey || id == kEmulateField || id == kNoAbbreviationsField) {
     if (code == EN_CHANGE) OnOptionsEdited();
     return;
   }

@@ -71,6 +71,22 @@ class WineTray:
         return sum(1 for index in range(self.TRAY_SLOTS - 1)
                    if any(row != background * slot for row in slot_rows(index)))
 
+    def tray_icon_pixels(self, slot=0):
+        """The RGB triples of one slot of Wine's tray window, row by row, as
+        the screen shows them."""
+        client = self._tray_client()
+        if client is None:
+            raise AssertionError("the tray window is not shown")
+        window, left, top, _, _ = client
+        picture = run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
+                      env=self.env).stdout
+        width, _, pixels = _parse_ppm(picture)
+        x = left + slot * self.TRAY_SLOT
+        return [tuple(pixels[offset:offset + 3])
+                for row in range(self.TRAY_SLOT)
+                for offset in range(((top + row) * width + x) * 3,
+                                    ((top + row) * width + x + self.TRAY_SLOT) * 3, 3)]
+
     def tray_slot_center(self, slot=0):
         client = self._tray_client()
         if client is None:

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/fake_platform.h"
@@ -165,11 +166,17 @@ class AbbreviationWatcherTest : public ::testing::Test {
   std::vector<Typed> typed;
   std::vector<bool> intact;  // HoldIntact as each run asked it
   std::u32string released;
-  AbbreviationWatcher watcher{hook, [this](TypedAbbreviation t) {
+  std::vector<WindowHandle> askedForName;  // the windows whose program was asked for
+  AbbreviationWatcher watcher{hook,
+                              [this](TypedAbbreviation t) {
                                 typed.push_back({t.text, t.edges.erase, t.edges.ending});
                                 EXPECT_EQ(t.target.window, 0x500u);
                                 EXPECT_EQ(t.target.thread, 77u);
                                 Released();
+                              },
+                              [this](WindowHandle window) {
+                                askedForName.push_back(window);
+                                return fake.input.ExecutableName(window);
                               }};
 };
 
@@ -409,6 +416,70 @@ TEST_F(AbbreviationWatcherTest, APasswordFieldOfAnyKindGetsOnlyItsEndingKeyBack)
   EXPECT_EQ(got[0].text, "");
   EXPECT_EQ(got[0].erase, 0u);
   EXPECT_EQ(got[0].ending, EndingKey::Enter);
+}
+
+EntryModel AbbreviationsExceptIn(std::string stored) {
+  EntryModel m = Abbreviations();
+  m.options().noAbbreviationsIn = std::move(stored);
+  return m;
+}
+
+// The programs of the list never see an abbreviation expand, and their
+// ending key reaches them as typed: nothing is held or sent again. Names
+// compare as the emulation list's do.
+TEST_F(AbbreviationWatcherTest, NothingExpandsInTheProgramsOfTheList) {
+  const struct {
+    const char* name;
+    std::string list;        // stored form
+    std::string executable;  // UTF-8, as the system gives it
+    bool expands;
+  } cases[] = {
+      {"on the list", "game.exe", "game.exe", false},
+      {"among others, case and spaces aside", " putty.exe ; MSTSC.EXE ", "mstsc.exe", false},
+      {"Cyrillic letters of either case", Utf8ToCp1251("Игра.exe;"), "иГРА.EXE", false},
+      {"a character stored as its tag", "caf[U+00E9].exe", "caf\u00E9.exe", false},
+      {"another program", "game.exe", "notepad.exe", true},
+      {"a part of the name is not the name", "pad.exe", "notepad.exe", true},
+      {"the name without .exe is another name", "game", "game.exe", true},
+      {"a program the system does not name", "game.exe", "", true},
+      {"blank names on the list", " ; ;", "", true},
+      {"no list", "", "game.exe", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.input.executables[0x500] = c.executable;
+    watcher.Watch(AbbreviationsExceptIn(c.list));
+    hook.passed.clear();
+    const bool kept = hook.Type(U"adr ");
+    hook.DeliverPosted();
+    EXPECT_EQ(kept, c.expands);
+    EXPECT_EQ(hook.passed, c.expands ? U"adr" : U"adr ");
+    EXPECT_EQ(std::exchange(typed, {}).size(), c.expands ? 1u : 0u);
+  }
+}
+
+// The program is asked for on a match only, once per window while it stays
+// in front, and never while the list is empty; a new list is asked anew.
+TEST_F(AbbreviationWatcherTest, AProgramIsAskedForOnceAndOnAMatchOnly) {
+  constexpr WindowHandle kGame = 0x600;
+  fake.input.executables = {{0x500, "notepad.exe"}, {kGame, "game.exe"}};
+  Run(U"adr word ");
+  EXPECT_TRUE(askedForName.empty());
+
+  watcher.Watch(AbbreviationsExceptIn("game.exe"));
+  fake.input.foreground = kGame;
+  Run(U"word word ");
+  EXPECT_TRUE(askedForName.empty());
+  EXPECT_TRUE(Run(U"adr adr{ENTER}").empty());
+  EXPECT_EQ(askedForName, std::vector<WindowHandle>{kGame});
+
+  fake.input.foreground = 0x500;
+  EXPECT_EQ(Run(U"adr ").size(), 1u);
+  EXPECT_EQ(askedForName, (std::vector<WindowHandle>{kGame, 0x500}));
+
+  watcher.Watch(AbbreviationsExceptIn("notepad.exe"));
+  EXPECT_TRUE(Run(U"adr ").empty());
+  EXPECT_EQ(askedForName, (std::vector<WindowHandle>{kGame, 0x500, 0x500}));
 }
 
 // A hook the system dropped without a word (over a sleep, say) is not taken

@@ -193,5 +193,91 @@ TEST_F(AbbreviationTest, KeysTypedBeforeTheExpansionFollowItsEndingKey) {
   EXPECT_FALSE(hook.Type(U"y"));
 }
 
+
+// Paused from the tray menu: the hook goes, the icon is greyed and its hint
+// says so under the title, while the hotkey still opens the menu. A reload
+// and the settings window keep the pause; resumed, all is as before.
+TEST_F(AbbreviationTest, PausedFromTheTrayNothingExpandsUntilResumed) {
+  WriteSettings(WithAbbreviations());
+  Start();
+  const std::string hint = fake.tray.hint;
+  ASSERT_EQ(Cp1251ToUtf8(hint), "Quipstream\r\n[основных записей: 4]");
+  const auto tray = [&](TrayCommand choice) {
+    fake.tray.nextChoice = choice;
+    app.IconTrayMouseDown(MouseButton::Right, {1, 1});
+  };
+
+  fake.log.clear();
+  tray(TrayCommand::PauseAbbreviations);
+  EXPECT_EQ(fake.log, (EventLog{"TrayMenu 1,1", "Hook off", "TrayGreyed",
+                                "Hint Quipstream\r\nсокращения приостановлены\r\n"
+                                "[основных записей: 4]"}));
+  EXPECT_TRUE(app.abbreviationsPaused());
+  EXPECT_FALSE(hook.Type(U"adr "));
+  EXPECT_EQ(hook.passed, U"adr ");
+
+  fake.menus.nextChoice = 0;  // "One": "first text"
+  fake.log.clear();
+  app.WMHotKey(1);
+  ASSERT_TRUE(fake.timers.IsEnabled(TimerId::Typing));
+  app.OnTimer(TimerId::Typing);
+  const EventLog typed = Chars("first text");
+  EXPECT_NE(std::search(fake.log.begin(), fake.log.end(), typed.begin(), typed.end()),
+            fake.log.end());
+
+  app.BitBtn2Click();   // a reload
+  app.N2Click();        // the settings window
+  app.BitBtn2Click();   // and out of it
+  EXPECT_FALSE(hook.installed);
+  EXPECT_TRUE(fake.tray.greyed);
+  EXPECT_EQ(Cp1251ToUtf8(fake.tray.hint),
+            "Quipstream\r\nсокращения приостановлены\r\n[основных записей: 4]");
+
+  fake.log.clear();
+  tray(TrayCommand::ResumeAbbreviations);
+  EXPECT_EQ(fake.log, (EventLog{"TrayMenu 1,1 Resume", "Hook on", "TrayColoured",
+                                "Hint Quipstream\r\n[основных записей: 4]"}));
+  EXPECT_FALSE(app.abbreviationsPaused());
+  EXPECT_EQ(fake.tray.hint, hint);
+  EXPECT_TRUE(hook.Type(U"adr "));
+}
+
+// Resumed while the settings window is open, the hook waits for the window
+// to close; paused while it is open, its closing does not bring the hook.
+TEST_F(AbbreviationTest, ThePauseChangedInTheSettingsWindowTakesHoldAsItCloses) {
+  WriteSettings(WithAbbreviations());
+  Start();
+  app.PauseAbbreviationsClicked();
+  app.N2Click();
+  app.ResumeAbbreviationsClicked();
+  EXPECT_FALSE(hook.installed);
+  app.BitBtn2Click();
+  EXPECT_TRUE(hook.installed);
+
+  app.N2Click();
+  app.PauseAbbreviationsClicked();
+  app.BitBtn2Click();
+  EXPECT_FALSE(hook.installed);
+}
+
+// The pause's line stands right under the title, whatever the hint holds
+// then, and a change of the counts while paused keeps it.
+TEST_F(AbbreviationTest, ThePausedHintKeepsItsLineUnderTheTitle) {
+  WriteSettings(SampleModel(/*monitor=*/true));
+  Start();
+  app.PauseAbbreviationsClicked();  // nothing captured yet: the hint is the title alone
+  EXPECT_EQ(Cp1251ToUtf8(fake.tray.hint), "Quipstream\r\nсокращения приостановлены");
+  fake.clipboard.SetText("copied");
+  app.Timer4Timer();
+  app.Timer4Timer();
+  const std::string paused = Cp1251ToUtf8(fake.tray.hint);
+  app.ResumeAbbreviationsClicked();
+  const std::string shown = Cp1251ToUtf8(fake.tray.hint);
+  ASSERT_EQ(shown.rfind("Quipstream\r\n[основных записей: 3]\r\n[буфера обмена: ", 0), 0u)
+      << shown;
+  EXPECT_EQ(paused, "Quipstream\r\nсокращения приостановлены\r\n" +
+                        shown.substr(std::string("Quipstream\r\n").size()));
+}
+
 }  // namespace
 }  // namespace qs::test

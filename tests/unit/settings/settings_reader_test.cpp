@@ -120,6 +120,31 @@ TEST(ReadSettingsTree, TheSearchHotkeyReadsAsHotDoesAndIsNoneWithoutIt) {
   }
 }
 
+// The programs without abbreviations are scrambled as the emulation list
+// is; a file without them reads as before, and the two lists never mix.
+TEST(ReadSettingsTree, TheProgramsWithoutAbbreviationsReadAsTheEmulationListDoes) {
+  const struct {
+    const char* keyword;
+    const char* emulate;
+    const char* noabbr;
+  } cases[] = {
+      {"<keyword><hot>49227</hot><emulate>IULv</emulate></keyword>", "abc", ""},
+      {"<keyword><hot>49227</hot><emulate>IULv</emulate><noabbr>IUL</noabbr></keyword>", "abc",
+       "ab"},
+      {"<keyword><hot>49227</hot><noabbr>IA</noabbr></keyword>", "", "a"},
+      {"<keyword><hot>49227</hot><NoAbbr> IULv </NoAbbr></keyword>", "", "abc"},
+      {"<keyword hot=\"49227\" noabbr=\"IUL\"/>", "", "ab"},
+      {"<keyword><hot>49227</hot><noabbr/></keyword>", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const Options options = Read(WithKeyword(c.keyword)).options();
+    EXPECT_EQ(options.emulateIn, c.emulate);
+    EXPECT_EQ(options.noAbbreviationsIn, c.noabbr);
+    EXPECT_EQ(options.hotkey, 49227);
+  }
+}
+
 TEST(ReadSettingsTree, OptionsAreOnOnlyForTheExactTextTrue) {
   const struct {
     const char* keyword;

@@ -64,6 +64,35 @@ TEST(WriteSettingsXml, WritesTheDocumentByteForByte) {
        "</Texts><Groups/><keyword><hot>49227</hot><auto>False</auto><buff>True</buff>"
        "<emulate>IULv</emulate><hotsearch>16452</hotsearch></keyword>"
        "</Config>\r\n"},
+      {"programs without abbreviations right after the emulation list",
+       [] {
+         EntryModel m = WithLaterFields();
+         m.options().noAbbreviationsIn = " ab\t";
+         return m;
+       }(),
+       "<Config><Texts>"
+       "<text><shorttext>IA</shorttext><longtext>IUL</longtext><group>IULv</group>"
+       "<abbr>IUL</abbr></text>"
+       "<text><shorttext>IUL</shorttext><longtext>IA</longtext><group/></text>"
+       "</Texts><Groups/><keyword><hot>49227</hot><auto>False</auto><buff>True</buff>"
+       "<emulate>IULv</emulate><noabbr>IUL</noabbr><hotsearch>16452</hotsearch></keyword>"
+       "</Config>\r\n"},
+      {"programs without abbreviations alone; blank ones are left out",
+       [] {
+         EntryModel m;
+         m.options().noAbbreviationsIn = "a";
+         return m;
+       }(),
+       "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
+       "<noabbr>IA</noabbr></keyword></Config>\r\n"},
+      {"blank programs without abbreviations",
+       [] {
+         EntryModel m;
+         m.options().noAbbreviationsIn = " \t ";
+         return m;
+       }(),
+       "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
+       "</keyword></Config>\r\n"},
       {"empty model", EntryModel(),
        "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
        "</keyword></Config>\r\n"},
@@ -137,7 +166,8 @@ TEST(WriteSettingsXml, ReadsBackAsTheTrimmedModel) {
   m.AppendHistoryRow("clip", "clipboard");
   m.AppendEntry("short", "line 1\r\nline 2\r\n", "", std::string(" адр\t"_cp1251));
   m.AppendGroup(std::string("  Работа  "_cp1251));
-  m.options() = {49227, true, true, "putty.exe; mstsc.exe ", 0x6046};
+  m.options() = {49227, true, true, "putty.exe; mstsc.exe ", 0x6046,
+                 std::string(" Игра.exe;mstsc.exe"_cp1251)};
 
   PugiXmlReader reader;
   XmlParseResult parsed = reader.Parse(WriteSettingsXml(m));
@@ -155,6 +185,7 @@ TEST(WriteSettingsXml, ReadsBackAsTheTrimmedModel) {
             (std::vector<std::string>{std::string(NoGroupName()), std::string("Работа"_cp1251)}));
   Options trimmed = m.options();
   trimmed.emulateIn = "putty.exe; mstsc.exe";
+  trimmed.noAbbreviationsIn = std::string("Игра.exe;mstsc.exe"_cp1251);
   EXPECT_EQ(back.options(), trimmed);
 }
 

@@ -296,20 +296,22 @@ TEST_F(SettingsWindowTest, EscRunsTheReloadRoutine) {
   EXPECT_EQ(reloads, 1);
 }
 
-// The field of programs shows every character and stores those outside
-// Windows-1251 as tags.
+// The fields of programs show every character and store those outside
+// Windows-1251 as tags; each list stays in its own option.
 TEST_F(SettingsWindowTest, OptionsRoundTripThroughTheWindow) {
   struct Case {
     ShownOptions shown;
-    std::string stored;  // Options::emulateIn
+    std::string emulate;  // Options::emulateIn
+    std::string noabbr;   // Options::noAbbreviationsIn
   };
   const Case cases[] = {
-      {{0xC04B, 0, true, false, ""}, ""},
-      {{0x4025, 0x4046, false, true, "WindowsTerminal.exe; putty.exe"},
-       "WindowsTerminal.exe; putty.exe"},
-      {{0, 0xC046, true, true, "Блокнот.exe;ədit.exe"},
-       Utf8ToCp1251("Блокнот.exe;") + "[U+0259]dit.exe"},
-      {{0x0074, 0, false, false, "✓😀.exe"}, "[U+2713][U+1F600].exe"},
+      {{0xC04B, 0, true, false, "", ""}, "", ""},
+      {{0x4025, 0x4046, false, true, "WindowsTerminal.exe; putty.exe", ""},
+       "WindowsTerminal.exe; putty.exe", ""},
+      {{0, 0xC046, true, true, "Блокнот.exe;ədit.exe", "mstsc.exe; Игра.exe"},
+       Utf8ToCp1251("Блокнот.exe;") + "[U+0259]dit.exe", Utf8ToCp1251("mstsc.exe; Игра.exe")},
+      {{0x0074, 0, false, false, "✓😀.exe", "ə.exe"}, "[U+2713][U+1F600].exe", "[U+0259].exe"},
+      {{0x0074, 0, false, false, "", "game.exe"}, "", "game.exe"},
   };
   for (const Case& c : cases) {
     settings.OptionsEdited(c.shown);
@@ -317,7 +319,8 @@ TEST_F(SettingsWindowTest, OptionsRoundTripThroughTheWindow) {
     EXPECT_EQ(model.options().searchHotkey, c.shown.searchHotkey);
     EXPECT_EQ(model.options().autostart, c.shown.autostart);
     EXPECT_EQ(model.options().monitorClipboard, c.shown.monitorClipboard);
-    EXPECT_EQ(model.options().emulateIn, c.stored) << c.shown.emulateIn;
+    EXPECT_EQ(model.options().emulateIn, c.emulate) << c.shown.emulateIn;
+    EXPECT_EQ(model.options().noAbbreviationsIn, c.noabbr) << c.shown.noAbbreviationsIn;
 
     settings.ModelReloaded();
     EXPECT_EQ(listView.shownOptions, c.shown);
