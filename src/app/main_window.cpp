@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/raised_flag.h"
 #include "model/cp1251.h"
 #include "model/handler_error.h"
 #include "model/trim.h"
@@ -25,18 +26,6 @@ void TidySettingsFolder(const Platform& platform) {
     platform.tray.ShowBalloon(SettingsRestoredMessage());
   }
 }
-
-// True for as long as it lives.
-class RaisedFlag {
- public:
-  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RaisedFlag() { flag_ = false; }
-  RaisedFlag(const RaisedFlag&) = delete;
-  RaisedFlag& operator=(const RaisedFlag&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/raised_flag.h"
 #include "model/cp1251.h"
 #include "model/trim.h"
 #include "platform/key_codes.h"
@@ -14,18 +15,6 @@ namespace {
 // How often a run held by the search window looks whether it has closed.
 constexpr int kSearchWaitStepMs = 50;
 constexpr std::string_view kRunLeftMessage = "Вы перешли в другое окно, вставка прервана"_cp1251;
-
-// True for as long as it lives.
-class RaisedFlag {
- public:
-  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RaisedFlag() { flag_ = false; }
-  RaisedFlag(const RaisedFlag&) = delete;
-  RaisedFlag& operator=(const RaisedFlag&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // The hook's hold as it stands once its first keys have been taken: they
 // come first, then whatever the hook holds still. Reported broken, so that

@@ -9,7 +9,6 @@
 #include "platform/win32/text_convert.h"
 #include "platform/win32/ui_metrics.h"
 #include "ui/fill_form.h"
-#include "ui/search_window.h"
 #include "ui/win32/window_proc.h"
 
 namespace qs::win32 {
@@ -288,18 +287,9 @@ void FillFormWindow::Focus(HWND control) {
 // interface (Tab, Enter, Esc) comes from the dialog manager.
 void FillFormWindow::ShowModal(ScreenPoint at) {
   if (running_) return;
-  RECT window{};
-  ::GetWindowRect(hwnd(), &window);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  ::GetMonitorInfoW(::MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& work = monitor.rcWork;
-  const ScreenPoint origin =
-      SearchWindowOrigin(at, window.right - window.left, window.bottom - window.top,
-                         ScreenRect{work.left, work.top, work.right, work.bottom});
   running_ = true;
   closed_ = false;
-  ::SetWindowPos(hwnd(), HWND_TOPMOST, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  ShowAtPointer(hwnd(), at);
   ::SetForegroundWindow(hwnd());
   focus_.Activated(hwnd());
   if (HWND focus = ::GetFocus(); focus && ::IsChild(hwnd(), focus)) Focus(focus);

@@ -1,5 +1,7 @@
 #include "ui/win32/layout.h"
 
+#include "ui/search_window.h"
+
 namespace qs::win32 {
 
 // Every control is a group of its own, so that the arrow keys never move
@@ -64,6 +66,19 @@ bool FocusKeeper::Activated(HWND window) const {
   if (!last_ || !::IsWindow(last_) || !::IsChild(window, last_)) return false;
   ::SetFocus(last_);
   return true;
+}
+
+void ShowAtPointer(HWND window, ScreenPoint at) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const ScreenPoint origin =
+      SearchWindowOrigin(at, rect.right - rect.left, rect.bottom - rect.top,
+                         ScreenRect{work.left, work.top, work.right, work.bottom});
+  ::SetWindowPos(window, HWND_TOPMOST, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
 }  // namespace qs::win32

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/win32/ui_metrics.h"
 
 namespace qs::win32 {
@@ -49,6 +50,10 @@ void PlaceControls(HWND parent, std::span<const ControlDef> controls, UINT dpi,
 
 // The whole text of a window or control.
 std::wstring WindowText(HWND window);
+
+// Shows a window of ours, topmost, opened at the pointer and kept on the
+// work area of the pointer's monitor (SearchWindowOrigin).
+void ShowAtPointer(HWND window, ScreenPoint at);
 
 // The width in pixels of a text drawn in this font.
 int TextWidth(HWND window, HFONT font, const wchar_t* text);

@@ -160,16 +160,7 @@ void SearchWindowView::Show(ScreenPoint at, std::string_view query) {
   settingQuery_ = false;
   ::SendMessageW(Item(kField), EM_SETSEL, 0, -1);
 
-  RECT window{};
-  ::GetWindowRect(hwnd(), &window);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  ::GetMonitorInfoW(::MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& work = monitor.rcWork;
-  const ScreenPoint origin =
-      SearchWindowOrigin(at, window.right - window.left, window.bottom - window.top,
-                         ScreenRect{work.left, work.top, work.right, work.bottom});
-  ::SetWindowPos(hwnd(), HWND_TOPMOST, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  ShowAtPointer(hwnd(), at);
   ::SetForegroundWindow(hwnd());
   ::SetFocus(Item(kField));
 }

@@ -22,26 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "utf8_file.h"
+
 namespace {
 
 constexpr int kHotkeyId = 1;
-
-std::wstring ReadUtf8File(const wchar_t* path) {
-  FILE* file = _wfopen(path, L"rb");
-  if (!file) return {};
-  std::string bytes;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    bytes.append(buffer, n);
-  }
-  std::fclose(file);
-  if (bytes.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                       nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-  return text;
-}
 
 std::vector<std::wstring> Lines(const std::wstring& text) {
   std::vector<std::wstring> lines;

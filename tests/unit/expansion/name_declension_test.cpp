@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,21 +212,14 @@ TEST(NameRules, BrokenRulesAreRefusedWhole) {
 // Every name part as the npm package petrovich declines it, with the
 // differences listed in scripts/gen_name_cases_fixture.js.
 TEST(NameRules, AgreeWithTheFixture) {
-  std::ifstream in(QS_FIXTURES_DIR "/name_cases.tsv");
-  ASSERT_TRUE(in) << "tests/fixtures/name_cases.tsv";
+  const auto rows = FixtureRows(QS_FIXTURES_DIR "/name_cases.tsv");
   const NameDeclensionRules& rules = BuiltInNameDeclensionRules();
-  std::size_t rows = 0;
   std::size_t mismatches = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream split(line);
-    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-    ASSERT_EQ(fields.size(), 8u) << line;
+  for (const std::vector<std::string>& fields : rows) {
+    ASSERT_EQ(fields.size(), 8u) << fields[0];
     const auto part = PartFromText(fields[0]);
     const auto gender = GenderFromText(fields[1]);
-    ASSERT_TRUE(part && gender) << line;
-    ++rows;
+    ASSERT_TRUE(part && gender) << fields[0] << " " << fields[1];
     const std::string nominative = Utf8ToCp1251(fields[2]);
     for (int c = 0; c < 6; ++c) {
       const auto grammaticalCase = static_cast<GrammaticalCase>(c);
@@ -241,7 +232,7 @@ TEST(NameRules, AgreeWithTheFixture) {
     }
   }
   EXPECT_EQ(mismatches, 0u);
-  EXPECT_GE(rows, 2000u);  // the whole file was read
+  EXPECT_GE(rows.size(), 2000u);  // the whole file was read
 }
 
 }  // namespace

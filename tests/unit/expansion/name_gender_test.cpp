@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,19 +27,13 @@ std::string VerdictText(std::optional<Gender> gender) {
 // Every surname, first name and patronymic of name_cases.tsv, with the
 // gender the npm package lvovich tells from it (scripts/gen_name_genders_fixture.js).
 TEST(NameGender, AgreesWithTheFixture) {
-  std::ifstream in(QS_FIXTURES_DIR "/name_genders.tsv");
-  ASSERT_TRUE(in) << "tests/fixtures/name_genders.tsv";
   const NameGenderRules& rules = BuiltInNameGenderRules();
   std::set<std::string> partsSeen;
   std::size_t mismatches = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream split(line);
-    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-    ASSERT_EQ(fields.size(), 3u) << line;
+  for (const std::vector<std::string>& fields : FixtureRows(QS_FIXTURES_DIR "/name_genders.tsv")) {
+    ASSERT_EQ(fields.size(), 3u) << fields[0];
     const auto part = PartFromText(fields[0]);
-    ASSERT_TRUE(part) << line;
+    ASSERT_TRUE(part) << fields[0];
     partsSeen.insert(fields[0]);
     const std::string got = VerdictText(rules.Verdict(*part, Utf8ToCp1251(fields[1])));
     if (got != fields[2]) {
