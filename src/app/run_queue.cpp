@@ -253,6 +253,7 @@ bool RunQueue::RunMustStop() {
 // One run, then the next one waiting.
 void RunQueue::Type(const QueuedRun& run, HeldKeysPort& held) {
   std::optional<RunOutcome> outcome;
+  RunNotes notes;
   typing_ = true;
   typedSinceIdle_ = true;
   typingInto_ = run.target.window;
@@ -261,13 +262,15 @@ void RunQueue::Type(const QueuedRun& run, HeldKeysPort& held) {
     const StopRequest stop = [this] { return RunMustStop(); };
     // A copy: the settings window opened meanwhile reads the options anew.
     const std::string emulateIn = model_.options().emulateIn;
+    const std::string pasteIn = model_.options().pasteIn;
+    const ProgramLists lists{.emulateIn = emulateIn, .pasteIn = pasteIn};
     if (run.abbreviation) {
       outcome = RunAbbreviationExpansion(run.text, *run.abbreviation, run.target, platform_.typing,
                                          platform_.clipboard, platform_.clock, PassedHook(), &held,
-                                         stop, emulateIn);
+                                         stop, lists, &notes);
     } else {
       outcome = RunExpansion(run.text, run.target, platform_.typing, platform_.clipboard,
-                             platform_.clock, stop, emulateIn);
+                             platform_.clock, stop, lists, &notes);
     }
   } catch (const std::exception& e) {
     // Ends the run like a failed clipboard tag: reported, caption kept.
@@ -285,7 +288,20 @@ void RunQueue::Type(const QueuedRun& run, HeldKeysPort& held) {
   if (owner_.Leaving()) return;  // the program is ending: no more runs
 
   if (outcome) ShowOutcome(*outcome);
+  ShowNotes(outcome, notes);
   StartNext();
+}
+
+// Once per run. A clipboard that did not come back outweighs every other
+// word; a stretch typed rather than pasted is told when nothing else is.
+void RunQueue::ShowNotes(std::optional<RunOutcome> outcome, const RunNotes& notes) {
+  if (notes.clipboardNotRestored) {
+    platform_.tray.ShowBalloon(
+        "Не удалось вернуть прежнее содержимое буфера обмена: его заняла другая программа"_cp1251);
+  } else if (notes.typedInsteadOfPasting && outcome == RunOutcome::Completed) {
+    platform_.tray.ShowBalloon(
+        "Программа не приняла вставку из буфера обмена: текст набран с клавиатуры"_cp1251);
+  }
 }
 
 void RunQueue::ShowOutcome(RunOutcome outcome) {

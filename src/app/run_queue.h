@@ -93,6 +93,7 @@ class RunQueue {
   void Arm(QueuedRun run);
   void Type(const QueuedRun& run, HeldKeysPort& held);
   void ShowOutcome(RunOutcome outcome);
+  void ShowNotes(std::optional<RunOutcome> outcome, const RunNotes& notes);
   void StartNext();
   void RunStateChanged();
   void PassEndingKey(const TypedAbbreviation& typed);

@@ -94,7 +94,8 @@ RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdg
                                     const TypingTarget& target, TypingPort& typing,
                                     ClipboardPort& clipboard, ClockPort& clock,
                                     const InjectedKeyCount& passedHook, HeldKeysPort* held,
-                                    StopRequest stopRequested, std::string_view emulateIn) {
+                                    StopRequest stopRequested, const ProgramLists& lists,
+                                    RunNotes* notes) {
   if (const RunOutcome ready = BeforeKeys(typing, target, stopRequested);
       ready != RunOutcome::Completed) {
     return ready;
@@ -115,7 +116,7 @@ RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdg
   }
 
   const RunOutcome typed =
-      RunExpansion(text, target, typing, clipboard, clock, stopRequested, emulateIn);
+      RunExpansion(text, target, typing, clipboard, clock, stopRequested, lists, notes);
   if (typed != RunOutcome::Completed) return typed;
 
   // An injected key is taken after every character posted before it, and

@@ -52,7 +52,7 @@ RunOutcome RunAbbreviationExpansion(std::string_view text, const AbbreviationEdg
                                     ClipboardPort& clipboard, ClockPort& clock,
                                     const InjectedKeyCount& passedHook, HeldKeysPort* held,
                                     StopRequest stopRequested = {},
-                                    std::string_view emulateIn = {});
+                                    const ProgramLists& lists = {}, RunNotes* notes = nullptr);
 
 // The keyboard events that type the held key presses again: characters as
 // Unicode keys (the modifiers held now do not change them), a key that

@@ -30,7 +30,11 @@ class Run {
       ClockPort& clock, StopRequest stopRequested)
       : window_(target.window), thread_(target.thread), focus_(target.focus), typing_(typing),
         typist_(typing, target.window, way, std::move(stopRequested)), clipboard_(clipboard),
-        clock_(clock) {}
+        clock_(clock) {
+    if (way == TypingWay::Paste && PastesWithShiftInsert(typing.WindowClassName(target.window))) {
+      typist_.PasteWithShiftInsert();
+    }
+  }
 
   RunOutcome Step(const Segment& segment) {
     const std::optional<TagRow> tag =
@@ -54,8 +58,12 @@ class Run {
     return typed;
   }
 
-  // After the whole text: the caret back to the marker.
-  RunOutcome Finish() { return typist_.ReturnCaret(caret_.LeftPresses()); }
+  // After the whole text: the last stretch pasted, the caret back to the marker.
+  RunOutcome Finish() {
+    if (const RunOutcome pasted = typist_.Flush(); pasted != RunOutcome::Completed) return pasted;
+    return typist_.ReturnCaret(caret_.LeftPresses());
+  }
+  const RunNotes& notes() const { return typist_.notes(); }
 
  private:
   RunOutcome TypeCharacters(const Segment& segment, const std::optional<TagRow>& tag) {
@@ -129,15 +137,20 @@ class Run {
 
 RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target,
                         TypingPort& typing, ClipboardPort& clipboard, ClockPort& clock,
-                        StopRequest stopRequested, std::string_view emulateIn) {
-  const TypingWay way = ChooseTypingWay(FactsOf(target, typing), emulateIn);
+                        StopRequest stopRequested, const ProgramLists& lists,
+                        RunNotes* notes) {
+  const TypingWay way = ChooseTypingWay(FactsOf(target, typing), lists);
   Run run(target, way, typing, clipboard, clock, std::move(stopRequested));
-  TagScanner scanner(pendingText);
-  while (const std::optional<Segment> segment = scanner.Next()) {
-    const RunOutcome outcome = run.Step(*segment);
-    if (outcome != RunOutcome::Completed) return outcome;
-  }
-  return run.Finish();
+  const RunOutcome outcome = [&] {
+    TagScanner scanner(pendingText);
+    while (const std::optional<Segment> segment = scanner.Next()) {
+      const RunOutcome stepped = run.Step(*segment);
+      if (stepped != RunOutcome::Completed) return stepped;
+    }
+    return run.Finish();
+  }();
+  if (notes) *notes = run.notes();
+  return outcome;
 }
 
 }  // namespace qs

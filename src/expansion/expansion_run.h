@@ -21,14 +21,15 @@ struct TypingTarget {
 };
 
 // Types the text (the caller has already brought the target to the front),
-// by posted characters or by keyboard input as ChooseTypingWay decides for
-// the target; `emulateIn` is the user's list of programs for keyboard input
-// (Options::emulateIn). Stops at the first step that does not complete and
-// says why; a stop request ends it before anything more is sent. Once the
-// whole text is typed, the caret goes back to its first [КУРСОР] (see
-// CaretReturn); a run that ends early leaves it where it is.
+// by posted characters, keyboard input or pastes as ChooseTypingWay decides
+// for the target and the user's lists. Stops at the first step that does
+// not complete and says why; a stop request ends it before anything more is
+// sent. Once the whole text is typed, the caret goes back to its first
+// [КУРСОР] (see CaretReturn); a run that ends early leaves it where it is.
+// `notes`, when given, learns what the user should be told beside the outcome.
 RunOutcome RunExpansion(std::string_view pendingText, const TypingTarget& target,
                         TypingPort& typing, ClipboardPort& clipboard, ClockPort& clock,
-                        StopRequest stopRequested = {}, std::string_view emulateIn = {});
+                        StopRequest stopRequested = {}, const ProgramLists& lists = {},
+                        RunNotes* notes = nullptr);
 
 }  // namespace qs

@@ -29,10 +29,15 @@ bool TakesNoPostedCharacters(std::string_view windowClass) {
 
 }  // namespace
 
-TypingWay ChooseTypingWay(const TargetFacts& facts, std::string_view emulateIn) {
+bool PastesWithShiftInsert(std::string_view targetClass) {
+  return EqualsAsciiNoCase(targetClass, "ConsoleWindowClass");
+}
+
+TypingWay ChooseTypingWay(const TargetFacts& facts, const ProgramLists& lists) {
+  if (ProgramList(lists.pasteIn).Contains(facts.executable)) return TypingWay::Paste;
   const bool emulate = !facts.hasFocusWindow || TakesNoPostedCharacters(facts.targetClass) ||
                        TakesNoPostedCharacters(facts.focusClass) ||
-                       ProgramList(emulateIn).Contains(facts.executable);
+                       ProgramList(lists.emulateIn).Contains(facts.executable);
   return emulate ? TypingWay::Emulate : TypingWay::Post;
 }
 

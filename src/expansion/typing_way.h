@@ -1,5 +1,6 @@
-// How a run types into its target: posted characters, or keyboard input for
-// the programs that take no posted characters.
+// How a run types into its target: posted characters, keyboard input for
+// the programs that take no posted characters, or the clipboard pasted for
+// those the user lists.
 #pragma once
 
 #include <string>
@@ -10,6 +11,14 @@ namespace qs {
 enum class TypingWay {
   Post,     // WM_CHAR posted to the focus window, keys injected
   Emulate,  // characters and keys alike as keyboard input
+  Paste,    // each stretch of text pasted through the clipboard, keys as keyboard input
+};
+
+// The user's lists of programs, executable names separated by ";", in
+// stored form: Options::emulateIn and Options::pasteIn.
+struct ProgramLists {
+  std::string_view emulateIn;
+  std::string_view pasteIn;
 };
 
 // What the system says about the target when the run starts.
@@ -20,10 +29,13 @@ struct TargetFacts {
   std::string executable;      // the target program's file name, UTF-8
 };
 
-// Keyboard input when the target thread has no focus window, when the target
+// Console windows paste with Shift+Insert, everything else with Ctrl+V.
+bool PastesWithShiftInsert(std::string_view targetClass);
+
+// Paste when the target's program is on the user's paste list. Otherwise
+// keyboard input when the target thread has no focus window, when the target
 // or focus window is of a class that takes no posted characters, or when the
-// target's program is on the user's list: `emulateIn` is Options::emulateIn,
-// executable names separated by ";", in stored form.
-TypingWay ChooseTypingWay(const TargetFacts& facts, std::string_view emulateIn);
+// target's program is on the user's emulation list; posting elsewhere.
+TypingWay ChooseTypingWay(const TargetFacts& facts, const ProgramLists& lists);
 
 }  // namespace qs

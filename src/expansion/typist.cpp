@@ -38,6 +38,20 @@ Typist::Typist(TypingPort& typing, WindowHandle target, TypingWay way,
     : typing_(typing), target_(target), way_(way), stopRequested_(std::move(stopRequested)) {}
 
 RunOutcome Typist::TypeText(WindowHandle focus, std::string_view text) {
+  if (way_ == TypingWay::Paste) {
+    // What a program pastes is taken as the clipboard's convention has it:
+    // every line break CR LF.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        stretch_ += u"\r\n";
+      } else {
+        stretch_.push_back(UnitOf(text[i]));
+      }
+    }
+    typed_ += TypedCharacters(text);
+    return StopRequested() ? RunOutcome::Stopped : RunOutcome::Completed;
+  }
   if (way_ == TypingWay::Emulate) {
     std::u16string units;
     units.reserve(text.size());
@@ -82,6 +96,11 @@ RunOutcome Typist::TypeCharacter(WindowHandle focus, char32_t character) {
     units[0] = static_cast<char16_t>(character);
   }
   const std::u16string_view text(units, count);
+  if (way_ == TypingWay::Paste) {
+    stretch_ += text;
+    ++typed_;
+    return StopRequested() ? RunOutcome::Stopped : RunOutcome::Completed;
+  }
   const RunOutcome outcome =
       way_ == TypingWay::Emulate ? Emulate(text) : PostCharacter(focus, text);
   if (outcome == RunOutcome::Completed) ++typed_;
@@ -198,6 +217,7 @@ Typist::ModifierWait Typist::WaitForModifiersReleased() {
 }
 
 RunOutcome Typist::PressKey(std::uint8_t vk) {
+  if (const RunOutcome pasted = Flush(); pasted != RunOutcome::Completed) return pasted;
   if (const RunOutcome ready = BeforeKeys(); ready != RunOutcome::Completed) return ready;
   SendKeyTriple(vk);
   return PauseAfterKeyTag();
@@ -206,6 +226,7 @@ RunOutcome Typist::PressKey(std::uint8_t vk) {
 // The modifier carries its real scan code, asked for each of its events,
 // and no extended flag.
 RunOutcome Typist::PressChord(std::uint8_t modifier, std::uint8_t vk) {
+  if (const RunOutcome pasted = Flush(); pasted != RunOutcome::Completed) return pasted;
   if (const RunOutcome ready = BeforeKeys(); ready != RunOutcome::Completed) return ready;
   SendKey(modifier, typing_.ScanCodeOf(modifier), 0);
   SendKeyTriple(vk);
@@ -218,7 +239,7 @@ RunOutcome Typist::PressChord(std::uint8_t modifier, std::uint8_t vk) {
 // none is sent.
 RunOutcome Typist::BeforeKeys() {
   if (TargetGone()) return RunOutcome::TargetClosed;
-  if (way_ == TypingWay::Emulate) {
+  if (way_ != TypingWay::Post) {
     if (const RunOutcome ready = BeforeFirstInput(); ready != RunOutcome::Completed) return ready;
   }
   return TargetInFront();
@@ -278,6 +299,7 @@ void Typist::SendKeyTriple(std::uint8_t vk) {
 // character typed would replace the selection: then the caret stays at the
 // end of the text.
 RunOutcome Typist::ReturnCaret(long long characters) {
+  if (const RunOutcome pasted = Flush(); pasted != RunOutcome::Completed) return pasted;
   if (characters <= 0) return RunOutcome::Completed;
   switch (WaitForModifiersReleased()) {
     case ModifierWait::Released: break;
@@ -295,6 +317,84 @@ RunOutcome Typist::ReturnCaret(long long characters) {
 RunOutcome Typist::PauseAfterKeyTag() {
   typing_.Pause(kKeyTagPauseMs);
   return StopRequested() ? RunOutcome::Stopped : RunOutcome::Completed;
+}
+
+// ---------------------------------------------------------------------------
+// The paste way
+
+RunOutcome Typist::Flush() {
+  if (stretch_.empty()) return RunOutcome::Completed;
+  const std::u16string text = std::move(stretch_);
+  stretch_.clear();
+  return Paste(text);
+}
+
+// The user's clipboard is saved first, and only a complete save lends it:
+// what cannot be put back is never taken away. The text is offered, not
+// placed, so the target's own request for it tells when it has it; only
+// then, and a moment later, do the user's contents go back, whatever
+// happens to the run meanwhile.
+RunOutcome Typist::Paste(const std::u16string& text) {
+  if (const RunOutcome ready = BeforeKeys(); ready != RunOutcome::Completed) return ready;
+  const std::optional<SavedClipboard> saved = typing_.SaveClipboard();
+  if (!saved) return TypeInsteadOfPasting(text);
+  if (!typing_.OfferPaste(text)) return TypeInsteadOfPasting(text);
+  if (const RunOutcome sent = SendBatch(PasteChord()); sent != RunOutcome::Completed) {
+    RestoreClipboard(*saved);
+    return sent;
+  }
+  const PasteWait waited = WaitForPasteTaken();
+  if (waited == PasteWait::Taken) typing_.Pause(kPasteSettleMs);
+  RestoreClipboard(*saved);
+  switch (waited) {
+    case PasteWait::Taken: return StopRequested() ? RunOutcome::Stopped : RunOutcome::Completed;
+    case PasteWait::NotTaken: return TypeInsteadOfPasting(text);
+    case PasteWait::Stopped: return RunOutcome::Stopped;
+    case PasteWait::TargetClosed: return RunOutcome::TargetClosed;
+  }
+  return RunOutcome::Completed;
+}
+
+Typist::PasteWait Typist::WaitForPasteTaken() {
+  for (int waited = 0;; waited += kPastePollMs) {
+    if (typing_.PasteTaken()) return PasteWait::Taken;
+    if (waited >= kPasteWaitMs) return PasteWait::NotTaken;
+    typing_.Pause(kPastePollMs);
+    if (StopRequested()) return PasteWait::Stopped;
+    if (TargetGone()) return PasteWait::TargetClosed;
+  }
+}
+
+// Another program may hold the clipboard a moment (a clipboard manager
+// reacting to the change): tried again for a while.
+void Typist::RestoreClipboard(const SavedClipboard& saved) {
+  for (int waited = 0; !typing_.RestoreClipboard(saved); waited += kRestoreRetryMs) {
+    if (waited >= kRestoreGiveUpMs) {
+      notes_.clipboardNotRestored = true;
+      return;
+    }
+    typing_.Pause(kRestoreRetryMs);
+  }
+}
+
+// Keyboard input reaches every program that takes a paste.
+RunOutcome Typist::TypeInsteadOfPasting(const std::u16string& text) {
+  notes_.typedInsteadOfPasting = true;
+  return Emulate(text);
+}
+
+// The modifier with its scan code, as a user's chord; Insert is an
+// extended key.
+std::vector<KeyboardEvent> Typist::PasteChord() {
+  const std::uint8_t modifier = shiftInsert_ ? kVkShift : kVkControl;
+  const std::uint8_t key = shiftInsert_ ? kVkInsert : kVkV;
+  const std::uint32_t keyFlags = shiftInsert_ ? kKeyExtended : 0;
+  const auto modifierScan = static_cast<std::uint16_t>(typing_.ScanCodeOf(modifier));
+  const auto keyScan = static_cast<std::uint16_t>(typing_.ScanCodeOf(key));
+  return {{modifier, modifierScan, 0},
+          {key, keyScan, keyFlags},
+          {key, keyScan, keyFlags | kKeyUp},
+          {modifier, modifierScan, kKeyUp}};
 }
 
 }  // namespace qs

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,25 @@ inline constexpr int kModifierWaitMs = 2000;
 // How long keys wait for the target's program to be in front again (a
 // moment of switching, a popup closing) before the run ends.
 inline constexpr int kInFrontGraceMs = 500;
+// The paste way: how long the target is given to ask for the offered text,
+// in steps, and the moment it is then left to finish with the clipboard
+// before the user's contents go back.
+inline constexpr int kPastePollMs = 5;
+inline constexpr int kPasteWaitMs = 1000;
+inline constexpr int kPasteSettleMs = 30;
+// How long the user's contents are tried to be put back while another
+// program holds the clipboard, in steps.
+inline constexpr int kRestoreRetryMs = 25;
+inline constexpr int kRestoreGiveUpMs = 1000;
+
+// What a run tells the user once it is over, beside how it ended.
+struct RunNotes {
+  // The paste way typed a stretch instead: the clipboard could not be lent
+  // or the target did not take the paste in time.
+  bool typedInsteadOfPasting = false;
+  // The user's clipboard could not be put back after a paste.
+  bool clipboardNotRestored = false;
+};
 
 // Asked each time the program's own messages have been handled, since that
 // is where a «Выход» or the end of the session arrives: true once the run
@@ -55,7 +75,9 @@ class Typist {
   // Types the Windows-1251 text, each byte as the character it stands for:
   // posted to `focus` one WM_CHAR at a time, the program's own messages
   // handled after each, or as keyboard input. A line break (CR LF, or a CR
-  // or LF alone) is one character posted, or one press of Enter.
+  // or LF alone) is one character posted, or one press of Enter. The paste
+  // way gathers the text, every line break as CR LF, until a key or the
+  // end of the run (Flush) pastes it.
   // TargetRefused when the window refused a character (access denied, or a
   // queue that stayed full) or refuses keyboard input.
   RunOutcome TypeText(WindowHandle focus, std::string_view text);
@@ -67,6 +89,15 @@ class Typist {
   // The modifier down, the key as PressKey sends it, the modifier up, then
   // the pause.
   RunOutcome PressChord(std::uint8_t modifier, std::uint8_t vk);
+  // The paste way: pastes the text gathered since the last key, the user's
+  // clipboard saved before and put back once the target has taken it.
+  // When the clipboard cannot be lent, or the target takes no paste within
+  // kPasteWaitMs, the stretch is typed as keyboard input instead. Nothing
+  // to do in the other ways.
+  RunOutcome Flush();
+  // Console windows paste with Shift+Insert.
+  void PasteWithShiftInsert() { shiftInsert_ = true; }
+  const RunNotes& notes() const { return notes_; }
   // Lets the target work through what the run has posted and injected
   // since the last catch-up; `queueOwner` is the window whose thread takes it.
   RunOutcome CatchUp(WindowHandle queueOwner);
@@ -92,6 +123,12 @@ class Typist {
   void SendKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags);
   void SendKeyTriple(std::uint8_t vk);
   RunOutcome PauseAfterKeyTag();
+  enum class PasteWait { Taken, NotTaken, Stopped, TargetClosed };
+  RunOutcome Paste(const std::u16string& text);
+  PasteWait WaitForPasteTaken();
+  void RestoreClipboard(const SavedClipboard& saved);
+  RunOutcome TypeInsteadOfPasting(const std::u16string& text);
+  std::vector<KeyboardEvent> PasteChord();
   bool StopRequested() const { return stopRequested_ && stopRequested_(); }
   bool TargetGone() { return target_ != 0 && !typing_.WindowExists(target_); }
 
@@ -111,6 +148,9 @@ class Typist {
   // turn a key press into a posted character.
   long long queued_ = 0;
   long long typed_ = 0;
+  std::u16string stretch_;  // the paste way: text gathered for the next paste
+  bool shiftInsert_ = false;
+  RunNotes notes_;
 };
 
 }  // namespace qs

@@ -31,6 +31,12 @@ struct Options {
   // Programs (executable names separated by ";") that are typed into by
   // keyboard emulation rather than posted characters; may be empty.
   std::string emulateIn;
+  // Programs (executable names separated by ";", as emulateIn) that get
+  // the text pasted through the clipboard; may be empty.
+  std::string pasteIn;
+  // The folder whose *.json files are the shared library (a local path or
+  // a UNC path); empty for none.
+  std::string sharedFolder;
   std::uint16_t searchHotkey = 0;  // the search window's shortcut value, 0 for none
   // Programs (executable names separated by ";", as emulateIn) where no
   // abbreviation expands; may be empty.

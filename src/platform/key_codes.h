@@ -27,6 +27,7 @@ inline constexpr std::uint8_t kVkDown = 0x28;
 inline constexpr std::uint8_t kVkInsert = 0x2D;
 inline constexpr std::uint8_t kVkDelete = 0x2E;
 inline constexpr std::uint8_t kVkA = 0x41;
+inline constexpr std::uint8_t kVkV = 0x56;
 inline constexpr std::uint8_t kVkLeftWin = 0x5B;
 inline constexpr std::uint8_t kVkRightWin = 0x5C;
 inline constexpr std::uint8_t kVkNumLock = 0x90;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/handles.h"
 
@@ -29,6 +31,19 @@ struct KeyboardEvent {
   std::uint16_t scan = 0;  // the scan code, or the UTF-16 unit with kKeyUnicode
   std::uint32_t flags = 0;
   friend bool operator==(const KeyboardEvent&, const KeyboardEvent&) = default;
+};
+
+// What the clipboard held before a paste lent it to a run: each format
+// that can be put back as it was, in the order the clipboard listed them.
+struct SavedClipboard {
+  struct Format {
+    std::uint32_t id = 0;  // the clipboard format
+    std::string name;      // a registered format's name; empty for a standard one
+    std::string bytes;     // its data, as the clipboard held it
+    friend bool operator==(const Format&, const Format&) = default;
+  };
+  std::vector<Format> formats;  // none: the clipboard was empty
+  friend bool operator==(const SavedClipboard&, const SavedClipboard&) = default;
 };
 
 class TypingPort {
@@ -77,6 +92,24 @@ class TypingPort {
   // window: CR, as the Enter key gives, where the control takes it as one
   // line break, LF where it may ignore a CR.
   virtual char16_t LineBreakUnitFor(WindowHandle focus) = 0;
+
+  // The paste way lends the user's clipboard to the run for one paste.
+  // Every format of the clipboard that can be put back as it was (texts,
+  // pictures, files, HTML, RTF and the like); none when the clipboard could
+  // not be opened or one of its formats could not be read (one rendered on
+  // request that failed): the run then types instead.
+  virtual std::optional<SavedClipboard> SaveClipboard() = 0;
+  // Empties the clipboard and offers the text (UTF-16, line breaks CR LF)
+  // rendered only when a program asks for it, with the marks that keep
+  // clipboard managers and histories away from it. False when the clipboard
+  // could not be opened: it then holds what it held.
+  virtual bool OfferPaste(std::u16string_view text) = 0;
+  // True once another program has asked for the offered text and closed
+  // the clipboard again: it has taken the text.
+  virtual bool PasteTaken() = 0;
+  // Empties the clipboard and puts the saved formats back (an empty save
+  // leaves it empty). False when the clipboard could not be opened.
+  virtual bool RestoreClipboard(const SavedClipboard& saved) = 0;
 };
 
 }  // namespace qs

@@ -223,6 +223,10 @@ void AppendUnit(std::string& out, char16_t unit) {
   }
 }
 
+void AppendUnits(std::string& out, std::u16string_view units) {
+  for (const char16_t unit : units) AppendUnit(out, unit);
+}
+
 }  // namespace
 
 PostResult FakeInput::PostChar(WindowHandle window, char16_t unit) {
@@ -347,6 +351,46 @@ std::string FakeInput::ExecutableName(WindowHandle window) {
 char16_t FakeInput::LineBreakUnitFor(WindowHandle focus) {
   auto it = lineBreakUnits.find(focus);
   return it == lineBreakUnits.end() ? u'\r' : it->second;
+}
+std::optional<SavedClipboard> FakeInput::SaveClipboard() {
+  log_.push_back(clipboardUnreadable ? "SaveClipboard failed" : "SaveClipboard");
+  if (clipboardUnreadable) return std::nullopt;
+  return clipboardFormats;
+}
+bool FakeInput::OfferPaste(std::u16string_view text) {
+  std::string shown;
+  for (const char16_t unit : text) AppendUnit(shown, unit);
+  if (offerRefusals > 0) {
+    --offerRefusals;
+    log_.push_back("OfferPaste refused");
+    return false;
+  }
+  log_.push_back("OfferPaste " + shown);
+  offered = std::u16string(text);
+  clipboardFormats = {};
+  takenPolls_ = 0;
+  return true;
+}
+bool FakeInput::PasteTaken() {
+  const bool taken = offered && pasteTakenAfterPolls >= 0 && takenPolls_++ >= pasteTakenAfterPolls;
+  log_.push_back(taken ? "PasteTaken yes" : "PasteTaken no");
+  if (taken) {
+    pasted += *offered;
+    AppendUnits(handled, *offered);
+    offered.reset();
+  }
+  return taken;
+}
+bool FakeInput::RestoreClipboard(const SavedClipboard& saved) {
+  if (restoreRefusals > 0) {
+    --restoreRefusals;
+    log_.push_back("RestoreClipboard refused");
+    return false;
+  }
+  log_.push_back("RestoreClipboard " + std::to_string(saved.formats.size()));
+  offered.reset();
+  clipboardFormats = saved;
+  return true;
 }
 void FakeInput::Pause(int milliseconds) {
   pausedMs += milliseconds;

@@ -201,6 +201,10 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   std::string WindowClassName(WindowHandle window) override;
   std::string ExecutableName(WindowHandle window) override;
   char16_t LineBreakUnitFor(WindowHandle focus) override;
+  std::optional<SavedClipboard> SaveClipboard() override;
+  bool OfferPaste(std::u16string_view text) override;
+  bool PasteTaken() override;
+  bool RestoreClipboard(const SavedClipboard& saved) override;
   void ActivateRussianLayout() override;
   // A slow target handles everything still in its queue.
   void HandleQueued();
@@ -247,6 +251,18 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   // Runs inside ProcessMessages or a pause, as the program's own waiting
   // messages would (a timer tick, a tray click, a hotkey) while a run is typing.
   std::function<void()> onProcessMessages;
+  // The system clipboard as the paste way sees it: its formats, and the
+  // text on offer while a paste lends it out.
+  SavedClipboard clipboardFormats;
+  std::optional<std::u16string> offered;
+  bool clipboardUnreadable = false;  // a format rendered on request fails: no save
+  // Opening the clipboard fails for the next this many offers and restores.
+  int offerRefusals = 0;
+  int restoreRefusals = 0;
+  // PasteTaken answers false this many times after an offer, then true; -1:
+  // the target never takes it. Once taken, the offered text joins `pasted`.
+  int pasteTakenAfterPolls = 0;
+  std::u16string pasted;
   // Sees every key event sent, as the system's low-level hooks do.
   std::function<void(std::uint8_t vk, bool down)> onKeyEvent;
 
@@ -259,6 +275,7 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
     char16_t unit = 0;
   };
   void QueueKey(QueuedKey key);
+  int takenPolls_ = 0;
   void HandleKey(const QueuedKey& key);
   void HandlePress(ThreadId thread, std::uint8_t vk);
   bool HandleOne();

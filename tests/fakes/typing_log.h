@@ -30,7 +30,7 @@ struct Typing {
   RunOutcome Run(std::string_view text, StopRequest stopRequested = {},
                  std::string_view emulateIn = {}) {
     return RunExpansion(text, kTarget, input, clipboard, clock, std::move(stopRequested),
-                        emulateIn);
+                        {.emulateIn = emulateIn});
   }
 };
 

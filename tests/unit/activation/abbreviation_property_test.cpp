@@ -191,6 +191,11 @@ class DeskTyping : public TypingPort {
   std::string WindowClassName(WindowHandle) override { return "Edit"; }
   std::string ExecutableName(WindowHandle) override { return "notepad.exe"; }
   char16_t LineBreakUnitFor(WindowHandle) override { return u'\r'; }
+  // Notepad is typed into by posting: the clipboard is never lent.
+  std::optional<SavedClipboard> SaveClipboard() override { return std::nullopt; }
+  bool OfferPaste(std::u16string_view) override { return false; }
+  bool PasteTaken() override { return false; }
+  bool RestoreClipboard(const SavedClipboard&) override { return false; }
 
   long long nowMs = 0;
   long long ctrlReleasedAtMs = 0;  // the user holds Ctrl until then

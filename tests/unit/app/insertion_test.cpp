@@ -113,6 +113,34 @@ TEST_F(InsertionTest, AProgramOnTheListIsTypedIntoByKeyboardInput) {
             "не принимает ввод");
 }
 
+// The paste list comes from the options too; a paste the program did not
+// take is typed, and told once per run, however many stretches it had.
+TEST_F(InsertionTest, AProgramOnThePasteListGetsTheTextPasted) {
+  app.model().options().pasteIn = "1cv8.exe";
+  fake.input.executables[0x500] = "1cv8.exe";
+  fake.input.clipboardFormats = {{{13, "", "mine"}}};
+  fake.menus.nextChoice = 1;
+  app.WMHotKey(1);
+  app.OnTimer(TimerId::Typing);
+  EXPECT_EQ(fake.input.pasted, u"second");
+  EXPECT_EQ(fake.input.clipboardFormats, (SavedClipboard{{{13, "", "mine"}}}));
+  EXPECT_TRUE(fake.tray.balloons.empty());
+
+  fake.input.pasteTakenAfterPolls = -1;
+  app.model().ReplaceEntry(1, "Two", "a[TAB]b[TAB]c", std::string(NoGroupName()));
+  fake.menus.nextChoice = 1;
+  app.WMHotKey(1);
+  app.OnTimer(TimerId::Typing);
+  // The target took none of the Ctrl+V presses as a paste: what it has is
+  // what was typed.
+  std::string typed = fake.input.handled;
+  for (std::size_t at; (at = typed.find("{0x11}{0x56}")) != std::string::npos;) typed.erase(at, 12);
+  EXPECT_EQ(typed.substr(typed.size() - 15), "a{0x09}b{0x09}c");
+  ASSERT_EQ(fake.tray.balloons.size(), 1u);
+  EXPECT_EQ(Cp1251ToUtf8(fake.tray.balloons[0]),
+            "Программа не приняла вставку из буфера обмена: текст набран с клавиатуры");
+}
+
 TEST_F(InsertionTest, TheMenuItemsPointAtTheirRows) {
   const MenuItem& menu = app.snippetMenu().tree();
   ASSERT_EQ(menu.children.size(), 3u);

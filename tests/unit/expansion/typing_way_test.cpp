@@ -9,6 +9,7 @@ namespace {
 
 constexpr TypingWay kPost = TypingWay::Post;
 constexpr TypingWay kEmulate = TypingWay::Emulate;
+constexpr TypingWay kPaste = TypingWay::Paste;
 
 // An ordinary program: a focus window, classes that take posted characters.
 TargetFacts Facts(std::string executable = "notepad.exe", std::string targetClass = "Notepad",
@@ -53,8 +54,36 @@ TEST(ChooseTypingWay, KeyboardInputOnlyWhereOneConditionHolds) {
        kEmulate},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ChooseTypingWay(c.facts, c.emulateIn), c.expected) << c.why;
+    EXPECT_EQ(ChooseTypingWay(c.facts, {.emulateIn = c.emulateIn}), c.expected) << c.why;
   }
+}
+
+// The paste list is compared as the emulation list is, and a program on it
+// is pasted into whatever else would choose keyboard input.
+TEST(ChooseTypingWay, PasteForTheProgramsOnThePasteList) {
+  struct Case {
+    const char* why;
+    TargetFacts facts;
+    ProgramLists lists;
+    TypingWay expected;
+  };
+  const Case cases[] = {
+      {"on the paste list", Facts("1cv8.exe"), {.pasteIn = "chrome.exe;1CV8.EXE"}, kPaste},
+      {"not on it", Facts("notepad.exe"), {.pasteIn = "chrome.exe;1cv8.exe"}, kPost},
+      {"on both lists", Facts("putty.exe"), {.emulateIn = "putty.exe", .pasteIn = "putty.exe"},
+       kPaste},
+      {"a Store program on the paste list", Facts("app.exe", "ApplicationFrameWindow", ""),
+       {.pasteIn = "app.exe"}, kPaste},
+      {"only part of a name", Facts("chrome.exe"), {.pasteIn = "chrome"}, kPost},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooseTypingWay(c.facts, c.lists), c.expected) << c.why;
+}
+
+TEST(PastesWithShiftInsert, ConsoleWindowsOnly) {
+  EXPECT_TRUE(PastesWithShiftInsert("ConsoleWindowClass"));
+  EXPECT_TRUE(PastesWithShiftInsert("consolewindowclass"));
+  EXPECT_FALSE(PastesWithShiftInsert("Notepad"));
+  EXPECT_FALSE(PastesWithShiftInsert(""));
 }
 
 }  // namespace
