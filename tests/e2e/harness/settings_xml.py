@@ -124,6 +124,8 @@ class Settings:
     auto: bool = False
     buff: bool = False
     emulate: str = ""    # executable names separated by ";"
+    paste: str = ""      # executable names separated by ";"
+    shared: str = ""     # the shared library's folder
     hotsearch: int = 0   # the search window's hotkey, 0 for none
 
     def to_xml(self) -> bytes:
@@ -141,6 +143,8 @@ class Settings:
         keyword = (element("hot", str(self.hot)) + element("auto", str(self.auto))
                    + element("buff", str(self.buff))
                    + (element("emulate", encode_field(trim(self.emulate))) if trim(self.emulate) else "")
+                   + (element("paste", encode_field(trim(self.paste))) if trim(self.paste) else "")
+                   + (element("shared", encode_field(trim(self.shared))) if trim(self.shared) else "")
                    + (element("hotsearch", str(self.hotsearch)) if self.hotsearch else ""))
         return (f"<Config><Texts>{texts}</Texts><Groups>{groups}</Groups>"
                 f"<keyword>{keyword}</keyword></Config>").encode("ascii")

@@ -29,3 +29,9 @@ target_link_libraries(qs_typing_loop PRIVATE user32 shell32)
 # the same items at a hotkey with nothing else around it.
 qs_e2e_tool(qs_bare_menu bare_menu ${CMAKE_CURRENT_LIST_DIR}/bare_menu.cpp WIN32)
 target_link_libraries(qs_bare_menu PRIVATE user32 shell32)
+
+# clipdata: puts a text, a picture and HTML on the clipboard, and prints
+# every format the clipboard holds with a checksum of its bytes, so a test
+# can see that the clipboard holds exactly what it held.
+qs_e2e_tool(qs_clipdata clipdata ${CMAKE_CURRENT_LIST_DIR}/clipdata.cpp)
+target_link_libraries(qs_clipdata PRIVATE user32 shell32)

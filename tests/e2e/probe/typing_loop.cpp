@@ -2,14 +2,16 @@
 // window of the foreground window the way quipstream.exe does, with nothing
 // else around it: no message handling, no stop checks, no tags.
 //
-//   typing_loop.exe post|input TEXTFILE
+//   typing_loop.exe post|input|paste TEXTFILE
 //
 // TEXTFILE is UTF-8. post: one PostMessageW(WM_CHAR) per UTF-16 unit, each
 // line break (CR LF, CR, LF) one CR, as the program posts it to the probe's
 // fields, each post repeated until the queue takes it. input:
 // SendInput calls of at most 128 events ending between characters, each
 // unit a Unicode key's press and release, each line break (CR LF, CR, LF)
-// one press of Enter with its scan code. Ends with 0 once all is sent.
+// one press of Enter with its scan code. paste: the whole text put on the
+// clipboard (line breaks CR LF) and Ctrl+V pressed once. Ends with 0 once
+// all is sent.
 // It waits a second before the loop, so that Wine's start of the process
 // is over and does not compete with the loop for the processor.
 
@@ -17,6 +19,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,31 @@ int SendAsInput(const std::wstring& text) {
   return 0;
 }
 
+int Paste(const std::wstring& text) {
+  std::wstring crlf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' || text[i] == L'\n') {
+      if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+      crlf += L"\r\n";
+    } else {
+      crlf += text[i];
+    }
+  }
+  const SIZE_T bytes = (crlf.size() + 1) * sizeof(wchar_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!block) return 4;
+  std::memcpy(GlobalLock(block), crlf.c_str(), bytes);
+  GlobalUnlock(block);
+  if (!OpenClipboard(nullptr)) return 4;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  INPUT keys[] = {Key(VK_CONTROL, 0, 0), Key('V', 0, 0), Key('V', 0, KEYEVENTF_KEYUP),
+                  Key(VK_CONTROL, 0, KEYEVENTF_KEYUP)};
+  SendInput(4, keys, sizeof(INPUT));
+  return 0;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -95,5 +123,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Sleep(1000);
   if (mode == L"post") return Post(text);
   if (mode == L"input") return SendAsInput(text);
+  if (mode == L"paste") return Paste(text);
   return 2;
 }
