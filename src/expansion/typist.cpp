@@ -338,7 +338,13 @@ RunOutcome Typist::Paste(const std::u16string& text) {
   if (const RunOutcome ready = BeforeKeys(); ready != RunOutcome::Completed) return ready;
   const std::optional<SavedClipboard> saved = typing_.SaveClipboard();
   if (!saved) return TypeInsteadOfPasting(text);
-  if (!typing_.OfferPaste(text)) return TypeInsteadOfPasting(text);
+  if (!typing_.OfferPaste(text)) {
+    // A clipboard emptied before the offer failed gets its contents back;
+    // one that could not be opened at all is only written over with the
+    // same contents, if that.
+    typing_.RestoreClipboard(*saved);
+    return TypeInsteadOfPasting(text);
+  }
   if (const RunOutcome sent = SendBatch(PasteChord()); sent != RunOutcome::Completed) {
     RestoreClipboard(*saved);
     return sent;

@@ -197,6 +197,14 @@ char16_t Win32Input::LineBreakUnitFor(WindowHandle focus) {
   return (style & ES_MULTILINE) != 0 && (style & ES_WANTRETURN) == 0 ? u'\n' : u'\r';
 }
 
+std::optional<SavedClipboard> Win32Input::SaveClipboard() { return paste_.Save(); }
+
+bool Win32Input::OfferPaste(std::u16string_view text) { return paste_.Offer(text); }
+
+bool Win32Input::PasteTaken() { return paste_.Taken(); }
+
+bool Win32Input::RestoreClipboard(const SavedClipboard& saved) { return paste_.Restore(saved); }
+
 void Win32Input::ActivateRussianLayout() { ::LoadKeyboardLayoutW(L"00000419", KLF_ACTIVATE); }
 
 }  // namespace qs::win32

@@ -5,6 +5,7 @@
 #include "platform/foreground.h"
 #include "platform/keyboard_layout.h"
 #include "platform/typing.h"
+#include "platform/win32/paste_clipboard.h"
 
 namespace qs::win32 {
 
@@ -32,12 +33,18 @@ class Win32Input : public ForegroundPort, public TypingPort, public KeyboardLayo
   std::string WindowClassName(WindowHandle window) override;
   std::string ExecutableName(WindowHandle window) override;
   char16_t LineBreakUnitFor(WindowHandle focus) override;
+  std::optional<SavedClipboard> SaveClipboard() override;
+  bool OfferPaste(std::u16string_view text) override;
+  bool PasteTaken() override;
+  bool RestoreClipboard(const SavedClipboard& saved) override;
 
   // KeyboardLayoutPort
   void ActivateRussianLayout() override;
 
  private:
   bool HandleWaitingMessages();
+
+  PasteClipboard paste_;  // its window is made by the first paste, on the main thread
 };
 
 }  // namespace qs::win32
