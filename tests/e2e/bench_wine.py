@@ -5,7 +5,7 @@ probe window. Prints them; asserts nothing.
   bench_wine.py --exe build/win/quipstream.exe --probe build/win/probe.exe
                 [--template DIR] [--chars 10000] [--picks 10] [--tries 3]
                 [--search-entries 10000] [--menu-entries 2000,5000]
-                [--menu-presses 10] [--only typing|search|menu]
+                [--menu-presses 10] [--only typing|paste|search|menu]
 
 - Typing speed: an entry of --chars characters (Cyrillic and Latin, several
   lines, no tags) picked into a fresh probe window, once by posting (an
@@ -27,6 +27,16 @@ probe window. Prints them; asserts nothing.
   the clock behind Wine's GetTickCount; the first character's message time
   comes from the probe. The program waits 100 ms on purpose (its typing
   timer) between the pick and the first character; the rest is what it adds.
+
+- The paste way: the same --chars text picked into a probe on the user's
+  paste list (a copy of the probe named pasteprobe.exe, started with
+  --log-changes), beside the bare program typing_loop.exe paste, which puts
+  the text on the clipboard and presses Ctrl+V once. The time is from the
+  pick's Enter (XTEST, raw clock, less the 100 ms typing timer) or the bare
+  program's start tick to the tick at which the probe's field changed to
+  hold the whole text. Beside them, the same text posted into an ordinary
+  probe, timed by the wall clock from the pick until the probe has taken
+  it all, for the ratio of posting to pasting.
 
 - A keystroke in the search window to its list redrawn, over
   --search-entries entries of 200 to 2,000 bytes (0 skips it): a query is
@@ -62,8 +72,10 @@ import itertools
 import os
 import random
 import select
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 from harness import (WaitTimeout, WineSession, WinRead, default_template, make_template,
@@ -433,12 +445,14 @@ def main():
     parser.add_argument("--menu-entries", default="2000,5000",
                         help="the menu's sizes, comma-separated; empty skips it")
     parser.add_argument("--menu-presses", type=int, default=10)
-    parser.add_argument("--only", choices=("typing", "search", "menu"),
+    parser.add_argument("--only", choices=("typing", "paste", "search", "menu"),
                         help="one section alone")
     args = parser.parse_args()
     make_template(os.path.abspath(args.template))
     if args.only in (None, "typing"):
         bench_typing(args)
+    if args.only in (None, "paste"):
+        bench_paste(args)
     if args.only in (None, "search") and args.search_entries:
         bench_search(args)
     if args.only in (None, "menu") and args.menu_entries.strip():
@@ -558,6 +572,97 @@ def bench_typing(args):
         broken = sum(1 for d in every if not d.whole)
         if broken:
             print(f"!! by {way}, {broken} of {len(every)} texts did not arrive whole")
+
+
+def field_length(text):
+    """The characters an EDIT holds for the text: a line break is CR LF."""
+    return len(text.replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\r\n"))
+
+
+def bench_paste(args):
+    """The paste way against a bare paste, and against posting."""
+    text = long_text(args.chars)
+    length = field_length(text)
+    folder = tempfile.mkdtemp(prefix="qs-paste-")
+    paste_probe = os.path.join(folder, "pasteprobe.exe")
+    shutil.copy2(os.path.abspath(args.probe), paste_probe)
+    settings = Settings(entries=[Entry("Длинный", text)], groups=[], paste="pasteprobe.exe")
+    pasted, bare, posted = [], [], []
+    try:
+        with WineSession(exe=os.path.abspath(args.exe), probe=os.path.abspath(args.probe),
+                         template=os.path.abspath(args.template), settings=settings,
+                         name="bench-paste") as s:
+            exe = start_to_tray(s).process
+            keys = XTestKeys(s.display)
+            text_file = os.path.join(s.root, "text.txt")
+            tick_file = os.path.join(s.root, "tick.txt")
+            with open(text_file, "w", encoding="utf-8", newline="") as f:
+                f.write(text)
+            loop_exe = os.path.join(os.path.dirname(os.path.abspath(args.probe)),
+                                    "typing_loop.exe")
+            ordinary_probe = s.probe_exe
+
+            def paste_probe_window():
+                s.probe_exe = paste_probe
+                try:
+                    probe = s.start_probe(args=["--log-changes"])
+                finally:
+                    s.probe_exe = ordinary_probe
+                s.probe = probe
+                probe.focus_field(0)
+                return probe, probe.mark()
+
+            def whole_at(probe, mark):
+                full = [e["time"] for e in probe.events_since(mark, "CHANGE")
+                        if e["field"] == 0 and e["length"] >= length]
+                return full[0] if full else None
+
+            def program_paste():
+                probe, mark = paste_probe_window()
+                snippet_menu_over_probe(s, exe)
+                s.key("Down")
+                picked = keys.press_release("Return")
+                done = wait_for(lambda: whole_at(probe, mark), 120, "the pasted text")
+                if probe.texts()[0].replace("\r\n", "\n") != text.replace("\r\n", "\n"):
+                    print("!! the pasted text did not arrive whole")
+                probe.close()
+                return done - picked - TYPING_TIMER_MS
+
+            def bare_paste():
+                probe, mark = paste_probe_window()
+                loop = s.wine([loop_exe, "paste", z_path(text_file), z_path(tick_file)],
+                              label="typing_loop")
+                if loop.wait(timeout=120) != 0:
+                    raise RuntimeError(f"typing_loop paste ended with {loop.returncode}")
+                done = wait_for(lambda: whole_at(probe, mark), 120, "the bare paste")
+                with open(tick_file) as f:
+                    started = int(f.read())
+                probe.close()
+                return done - started
+
+            def pick_long_entry():
+                snippet_menu_over_probe(s, exe)
+                s.key("Down")
+                keys.press_release("Return")
+
+            try:
+                for _ in range(args.tries):
+                    pasted.append(program_paste())
+                    bare.append(bare_paste())
+                posted.append(Delivery(s, text, "post", [], pick_long_entry).held * 1000.0)
+            finally:
+                keys.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"paste way, {len(text)} characters until the probe's field held them all, "
+          f"the fastest of {args.tries} tries:")
+    print(f"  program (pick, less the typing timer): {min(pasted):8.0f} ms   {spread(pasted)}")
+    print(f"  bare paste (clipboard set, Ctrl+V):    {min(bare):8.0f} ms   {spread(bare)}")
+    print(f"  program / bare paste:                  {min(pasted) / max(min(bare), 1):8.2f}x"
+          "  (goal: 2x or better)")
+    print(f"  posted by the program (wall clock):    {posted[0]:8.0f} ms")
+    print(f"  posting / pasting:                     {posted[0] / max(min(pasted), 1):8.1f}x"
+          "  (goal: 20x or more)")
 
 
 def bench_search(args):

@@ -6,6 +6,7 @@
 // (arrival order differs: posted messages overtake input messages).
 //
 //   probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted] [--no-wantreturn]
+//             [--log-changes]
 //
 // --class registers the main window under that class name (a class of the
 // programs that take no posted characters, say). --ignore-posted drops
@@ -15,12 +16,15 @@
 // --no-wantreturn makes the two text fields multi-line edits without
 // ES_WANTRETURN, as in a dialog's: run through IsDialogMessage, such a
 // field ignores a posted CR and breaks the line at a posted LF.
+// --log-changes logs every change of a field's text with the tick it
+// happened at and the field's new length (a paste changes it at once).
 //
 // LOGFILE gets one line per event, flushed at once:
 //   READY pid=<windows pid> hwnd=0x... field0=l,t,r,b field1=l,t,r,b field2=l,t,r,b
 //   WM_CHAR time=<tick> field=<0|1|2> code=0x0441 lparam=0x00000001
 //   WM_KEYDOWN time=<tick> field=<0|1|2> vk=0x09 scan=0x0f ext=0 lparam=0x000f0001
 //   WM_SETFOCUS time=<tick> field=<0|1|2>
+//   CHANGE time=<tick> field=<0|1|2> length=<characters>   (with --log-changes)
 // (also WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_KILLFOCUS,
 // WM_LBUTTONDOWN, WM_LBUTTONUP and CLOSE).
 // The field rectangles are screen coordinates, for clicking into a field.
@@ -53,6 +57,7 @@ FILE* g_log = nullptr;
 std::wstring g_resultPath;
 bool g_ignorePosted = false;
 bool g_wantReturn = true;
+bool g_logChanges = false;
 HWND g_main = nullptr;
 HWND g_fields[kFieldCount] = {};
 WNDPROC g_editProc = nullptr;
@@ -186,7 +191,14 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       SetFocus(g_fields[0]);
       return 0;
     case WM_COMMAND:
-      if (HIWORD(wParam) == EN_CHANGE) SetTimer(hwnd, kResultTimer, kResultDelayMs, nullptr);
+      if (HIWORD(wParam) == EN_CHANGE) {
+        if (g_logChanges) {
+          const HWND field = reinterpret_cast<HWND>(lParam);
+          LogLine("CHANGE time=%lu field=%d length=%d", GetTickCount(), FieldIndex(field),
+                  GetWindowTextLengthW(field));
+        }
+        SetTimer(hwnd, kResultTimer, kResultDelayMs, nullptr);
+      }
       return 0;
     case WM_TIMER:
       if (wParam == kResultTimer) {
@@ -223,6 +235,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
       g_ignorePosted = true;
     } else if (arg == L"--no-wantreturn") {
       g_wantReturn = false;
+    } else if (arg == L"--log-changes") {
+      g_logChanges = true;
     } else if (fileCount < 2) {
       files[fileCount++] = arg;
     }
@@ -231,7 +245,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   if (fileCount == 0 || className.empty()) {
     MessageBoxW(nullptr,
                 L"usage: probe.exe LOGFILE [RESULTFILE] [--class=NAME] [--ignore-posted] "
-                L"[--no-wantreturn]",
+                L"[--no-wantreturn] [--log-changes]",
                 L"QS Probe", MB_OK);
     return 2;
   }

@@ -2,7 +2,7 @@
 // window of the foreground window the way quipstream.exe does, with nothing
 // else around it: no message handling, no stop checks, no tags.
 //
-//   typing_loop.exe post|input|paste TEXTFILE
+//   typing_loop.exe post|input|paste TEXTFILE [TICKFILE]
 //
 // TEXTFILE is UTF-8. post: one PostMessageW(WM_CHAR) per UTF-16 unit, each
 // line break (CR LF, CR, LF) one CR, as the program posts it to the probe's
@@ -11,7 +11,8 @@
 // unit a Unicode key's press and release, each line break (CR LF, CR, LF)
 // one press of Enter with its scan code. paste: the whole text put on the
 // clipboard (line breaks CR LF) and Ctrl+V pressed once. Ends with 0 once
-// all is sent.
+// all is sent. TICKFILE, when given, gets the tick count (GetTickCount)
+// at which the loop began, after the second's wait.
 // It waits a second before the loop, so that Wine's start of the process
 // is over and does not compete with the loop for the processor.
 
@@ -115,12 +116,19 @@ int Paste(const std::wstring& text) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv || argc != 3) return 2;
+  if (!argv || argc < 3 || argc > 4) return 2;
   const std::wstring mode = argv[1];
   const std::wstring text = ReadUtf8File(argv[2]);
+  const std::wstring tickFile = argc == 4 ? argv[3] : L"";
   LocalFree(argv);
   if (text.empty()) return 2;
   Sleep(1000);
+  if (!tickFile.empty()) {
+    if (FILE* file = _wfopen(tickFile.c_str(), L"wb")) {
+      std::fprintf(file, "%lu\n", GetTickCount());
+      std::fclose(file);
+    }
+  }
   if (mode == L"post") return Post(text);
   if (mode == L"input") return SendAsInput(text);
   if (mode == L"paste") return Paste(text);
