@@ -9,6 +9,9 @@
 //   auto<TAB>0|1
 //   buff<TAB>0|1
 //   emulate<TAB>programs      (only when set)
+//   paste<TAB>programs        (only when set)
+//   shared<TAB>folder         (only when set)
+//   noabbr<TAB>programs       (only when set)
 //   hotsearch<TAB>shortcut value  (only when set)
 // In texts a backslash, CR, LF and Tab are written as \\, \r, \n and \t.
 // A file the program could not load ends the tool with exit code 1 and the
@@ -91,6 +94,11 @@ int main(int argc, char** argv) {
       << "auto\t" << (options.autostart ? 1 : 0) << '\n'
       << "buff\t" << (options.monitorClipboard ? 1 : 0) << '\n';
   if (!options.emulateIn.empty()) out << "emulate\t" << Escaped(options.emulateIn) << '\n';
+  if (!options.pasteIn.empty()) out << "paste\t" << Escaped(options.pasteIn) << '\n';
+  if (!options.sharedFolder.empty()) out << "shared\t" << Escaped(options.sharedFolder) << '\n';
+  if (!options.noAbbreviationsIn.empty()) {
+    out << "noabbr\t" << Escaped(options.noAbbreviationsIn) << '\n';
+  }
   if (options.searchHotkey != 0) out << "hotsearch\t" << options.searchHotkey << '\n';
   std::cout << out.str();
   return std::cout.flush() ? 0 : 1;

@@ -3,28 +3,41 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/entry_model.h"
 #include "platform/popup_menu.h"
 
 namespace qs {
 
+// One file of the shared library as its submenu shows it: the file's name
+// and its groups in its order, all in stored form.
+struct SharedMenuSection {
+  std::string storedName;
+  std::vector<std::string> groups;
+  friend bool operator==(const SharedMenuSection&, const SharedMenuSection&) = default;
+};
+
 // Button1Click: the entries of "Без группы" at the top level in row order,
 // then one folder item per user group (line order) holding that group's
 // entries in row order. Entries of unknown groups and history rows get no
-// item. Items carry their row index as tag; captions are the menu texts and
-// group names in their shown form.
-MenuItem BuildSnippetMenu(const EntryModel& model);
+// item. Then one folder item per shared file, holding that file's entries
+// the same way: its ungrouped ones, then a folder per group. Items carry
+// their row index as tag; captions are the menu texts and group names in
+// their shown form.
+MenuItem BuildSnippetMenu(const EntryModel& model,
+                          std::span<const SharedMenuSection> shared = {});
 
 // An entry's item text as shown (UTF-8): its menu text and, when it has an
 // abbreviation, a tab and the abbreviation, which the menu shows
 // right-aligned.
 std::string SnippetItemText(const TextEntry& entry);
 
-// Number of top-level items the menu built from the model has before any
-// clipboard submenu: ungrouped entries plus user groups.
+// Number of top-level items the menu built from the user's own entries has
+// before any clipboard submenu: ungrouped entries plus user groups.
 std::size_t TopLevelEntryItemCount(const EntryModel& model);
 
 // The menu as the program holds it: the tree, the clipboard submenu that
@@ -39,7 +52,7 @@ class SnippetMenu {
   std::optional<std::size_t> clipboardIndex() const { return clipboardIndex_; }
 
   // The menu built from the model, without a clipboard submenu.
-  void Rebuild(const EntryModel& model);
+  void Rebuild(const EntryModel& model, std::span<const SharedMenuSection> shared = {});
   // An empty menu.
   void Clear();
   // Appends the submenu "Буфер обмена" at the end of the top level.

@@ -13,14 +13,18 @@
 namespace qs {
 
 // One row of the entry list. A clipboard history row has no group at all,
-// which is what tells it from an entry.
+// which is what tells it from an entry. An entry of the shared library
+// names the library's file it comes from; it is shown and typed like the
+// user's own but never edited or written to Settings.xml.
 struct TextEntry {
   std::string shorttext;             // menu text
   std::string longtext;              // inserted text, may hold CR LF and tags
   std::optional<std::string> group;  // group name; none for a history row
   std::string abbreviation;          // typed in any program to expand the entry; may be empty
+  std::string sharedFile;            // the library file's name (stored form); empty for the user's own
 
   bool IsHistoryRow() const { return !group.has_value(); }
+  bool IsShared() const { return !sharedFile.empty(); }
   friend bool operator==(const TextEntry&, const TextEntry&) = default;
 };
 
@@ -53,18 +57,29 @@ class EntryModel {
   const TextEntry& Row(std::size_t i) const { return rows_.at(i); }
   const std::vector<TextEntry>& Rows() const { return rows_; }
   void ClearEntries() { rows_.clear(); }
+  // A new entry of the user's goes after the last of their own, before the
+  // shared entries, if any.
   void AppendEntry(std::string shorttext, std::string longtext, std::string group,
                    std::string abbreviation = {});
+  // The shared library's entries, in place of those held: after the user's
+  // own entries, before the history rows.
+  void ReplaceSharedEntries(std::vector<TextEntry> shared);
+  // Takes the history rows out, oldest first, leaving the entries.
+  std::vector<TextEntry> TakeHistoryRows();
+  // The position of the first shared row; RowCount() without one.
+  std::size_t FirstSharedRow() const;
   void AppendHistoryRow(std::string cutText, std::string wholeText);
   // Replaces the three fields of row i; false when there is no such row.
   bool ReplaceEntry(std::size_t i, std::string shorttext, std::string longtext, std::string group,
                     std::string abbreviation = {});
   bool DeleteEntry(std::size_t i);
-  // Swaps two rows; false (and nothing changes) when either index is outside the list.
+  // Swaps two rows; false (and nothing changes) when either index is
+  // outside the list or either row is shared.
   bool ExchangeRows(long long i, long long j);
   // Drag and drop placement: a copy of row `from` is inserted at position
   // target + 1 of the current order (at the end when target is -1), then the
-  // original row is removed. False when `from` is not a row.
+  // original row is removed. False when `from` is not a row or is shared;
+  // a row dropped among or after the shared ones goes before them.
   bool MoveRowAfter(std::size_t from, long long target);
 
   // Group list: line 0 is always "Без группы".

@@ -1,5 +1,5 @@
-// The system's dialogs for choosing a file to open or to save as. Texts and
-// paths are UTF-8.
+// The system's dialogs for choosing a file to open or to save as, and a
+// folder. Texts and paths are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +32,10 @@ class FileDialogPort {
   virtual std::optional<ChosenFile> ChooseFileToSave(std::string_view title,
                                                      std::span<const FileKind> kinds,
                                                      std::string_view suggestedName) = 0;
+  // An existing folder (a local or UNC path), the chooser opening at
+  // `initial` when that is one; none when the user cancelled.
+  virtual std::optional<std::string> ChooseFolder(std::string_view title,
+                                                  std::string_view initial) = 0;
 };
 
 }  // namespace qs

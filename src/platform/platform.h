@@ -12,6 +12,7 @@
 #include "platform/main_window_port.h"
 #include "platform/popup_menu.h"
 #include "platform/registry.h"
+#include "platform/shared_folder.h"
 #include "platform/timers.h"
 #include "platform/tray.h"
 #include "platform/typing.h"
@@ -35,6 +36,7 @@ struct Platform {
   ClipboardPort& clipboard;
   ClockPort& clock;
   KeyboardHookPort& keyboardHook;
+  SharedFolderPort& sharedFolder;
 };
 
 }  // namespace qs

@@ -102,6 +102,8 @@ void ReadSettingsTree(const XmlNode& root, EntryModel& model) {
   options.autostart = ValueOf(keyword, "auto", scratch) == "True";
   options.monitorClipboard = ValueOf(keyword, "buff", scratch) == "True";
   options.emulateIn = Field(keyword, "emulate", scratch);
+  options.pasteIn = Field(keyword, "paste", scratch);
+  options.sharedFolder = Field(keyword, "shared", scratch);
   options.searchHotkey = HotkeyValue(ValueOf(keyword, "hotsearch", scratch));
   options.noAbbreviationsIn = Field(keyword, "noabbr", scratch);
 }

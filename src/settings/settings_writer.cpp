@@ -3,10 +3,11 @@
 // CR LF at the end. Every value is ASCII (base64, digits, True
 // or False), so nothing needs escaping.
 //
-// Later additions (an entry's abbreviation, the emulation list, the search
-// hotkey, the programs without abbreviations) are extra elements after the ones that were always there, written
-// only when they hold something: readers that look fields up by name pass
-// over them, and a file that uses none of them stays as it always was.
+// Later additions (an entry's abbreviation, the emulation and paste lists,
+// the shared folder, the programs without abbreviations, the search hotkey)
+// are extra elements after the ones that were always there, written only
+// when they hold something: readers that look fields up by name pass over
+// them, and a file that uses none of them stays as it always was.
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,8 @@ std::string WriteSettingsXml(const EntryModel& model) {
   const std::string_view autostart = options.autostart ? "True" : "False";
   const std::string_view buff = options.monitorClipboard ? "True" : "False";
   const std::string_view emulate = TrimView(options.emulateIn);
+  const std::string_view paste = TrimView(options.pasteIn);
+  const std::string_view shared = TrimView(options.sharedFolder);
   const std::string_view noabbr = TrimView(options.noAbbreviationsIn);
   char searchText[8];
   const std::string_view search =
@@ -136,6 +139,8 @@ std::string WriteSettingsXml(const EntryModel& model) {
       ElementLength("hot", hot.size()) + ElementLength("auto", autostart.size()) +
       ElementLength("buff", buff.size()) +
       OptionalElementLength("emulate", EncodedFieldLength(emulate.size())) +
+      OptionalElementLength("paste", EncodedFieldLength(paste.size())) +
+      OptionalElementLength("shared", EncodedFieldLength(shared.size())) +
       OptionalElementLength("noabbr", EncodedFieldLength(noabbr.size())) +
       OptionalElementLength("hotsearch", search.size());
 
@@ -180,8 +185,8 @@ std::string WriteSettingsXml(const EntryModel& model) {
   doc.Element("auto", autostart);
   doc.Element("buff", buff);
   if (!emulate.empty()) doc.EncodedElement("emulate", emulate);
-  // The program list follows the typing options it belongs with; a field
-  // added to those later (a paste setting, the shared folder) goes before it.
+  if (!paste.empty()) doc.EncodedElement("paste", paste);
+  if (!shared.empty()) doc.EncodedElement("shared", shared);
   if (!noabbr.empty()) doc.EncodedElement("noabbr", noabbr);
   if (!search.empty()) doc.Element("hotsearch", search);
   doc.Close("keyword");

@@ -1,8 +1,8 @@
 // What the settings window's logic needs from its Win32 window: the entry
 // list ListView1, the command buttons and right-click menu items, the
-// two hotkey fields, the two check boxes, the field of programs typed into
-// by keyboard input and that of programs without abbreviations. Texts are
-// UTF-8.
+// two hotkey fields, the two check boxes, the fields of programs (typed
+// into by keyboard input, pasted into, without abbreviations) and the
+// shared folder's. Texts are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,8 @@ struct ShownOptions {
   bool monitorClipboard = false;  // CheckBox2
   std::string emulateIn;          // «Вводить эмуляцией клавиатуры в программах:»
   std::string noAbbreviationsIn;  // «Не раскрывать сокращения в программах:»
+  std::string pasteIn;            // «Вставлять через буфер обмена в программах:»
+  std::string sharedFolder;       // «Общая папка с записями:»
   friend bool operator==(const ShownOptions&, const ShownOptions&) = default;
 };
 
@@ -52,7 +54,7 @@ class SettingsView : public ListSelection {
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   // The hotkey fields, HK0 and the search's, the check boxes CheckBox1,
-  // CheckBox2 and the field of programs.
+  // CheckBox2 and the text fields.
   virtual void ShowOptions(const ShownOptions& options) = 0;
   virtual void FocusHotkeyField() = 0;
   virtual void FocusSearchHotkeyField() = 0;

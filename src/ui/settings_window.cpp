@@ -28,8 +28,14 @@ constexpr RowCommand kRowCommands[] = {RowCommand::Edit, RowCommand::Delete, Row
 }  // namespace
 
 SettingsWindow::SettingsWindow(EntryModel& model, SettingsView& view, DialogPort& dialogs,
-                               EntryEditor& editor, std::function<void()> reload)
-    : model_(model), view_(view), dialogs_(dialogs), editor_(editor), reload_(std::move(reload)) {}
+                               FileDialogPort& fileDialogs, EntryEditor& editor,
+                               std::function<void()> reload)
+    : model_(model),
+      view_(view),
+      dialogs_(dialogs),
+      fileDialogs_(fileDialogs),
+      editor_(editor),
+      reload_(std::move(reload)) {}
 
 std::optional<std::size_t> SettingsWindow::Selected() const {
   const auto row = view_.SelectedRow();
@@ -141,8 +147,9 @@ bool SettingsWindow::FormKeyPress(char32_t key) {
   return true;
 }
 
-// The lists of programs are shown with their characters and stored with
-// the characters outside Windows-1251 as tags, as the entries' texts are.
+// The lists of programs and the folder are shown with their characters and
+// stored with the characters outside Windows-1251 as tags, as the entries'
+// texts are.
 void SettingsWindow::OptionsEdited(const ShownOptions& options) {
   Options& model = model_.options();
   model.hotkey = options.hotkey;
@@ -150,16 +157,39 @@ void SettingsWindow::OptionsEdited(const ShownOptions& options) {
   model.autostart = options.autostart;
   model.monitorClipboard = options.monitorClipboard;
   model.emulateIn = StoredFromUtf8(options.emulateIn);
+  model.pasteIn = StoredFromUtf8(options.pasteIn);
+  model.sharedFolder = StoredFromUtf8(options.sharedFolder);
   model.noAbbreviationsIn = StoredFromUtf8(options.noAbbreviationsIn);
+}
+
+// The window reports every edit of its fields, so the model holds what they
+// show, and showing the options again changes only the folder's field.
+void SettingsWindow::SharedFolderBrowseClick() {
+  Options& model = model_.options();
+  const std::string shown = ShownFromStored(TrimView(model.sharedFolder));
+  const auto chosen = fileDialogs_.ChooseFolder("Общая папка с записями", shown);
+  if (!chosen) return;
+  model.sharedFolder = StoredFromUtf8(*chosen);
+  ShowOptions();
 }
 
 void SettingsWindow::ShowEntries() { ShowRows(Selected()); }
 
 void SettingsWindow::ModelReloaded() {
   ShowRows(std::nullopt);
+  ShowOptions();
+}
+
+void SettingsWindow::ShowOptions() {
   const Options& model = model_.options();
-  view_.ShowOptions({model.hotkey, model.searchHotkey, model.autostart, model.monitorClipboard,
-                     ShownFromStored(model.emulateIn), ShownFromStored(model.noAbbreviationsIn)});
+  view_.ShowOptions({.hotkey = model.hotkey,
+                     .searchHotkey = model.searchHotkey,
+                     .autostart = model.autostart,
+                     .monitorClipboard = model.monitorClipboard,
+                     .emulateIn = ShownFromStored(model.emulateIn),
+                     .noAbbreviationsIn = ShownFromStored(model.noAbbreviationsIn),
+                     .pasteIn = ShownFromStored(model.pasteIn),
+                     .sharedFolder = ShownFromStored(model.sharedFolder)});
 }
 
 void SettingsWindow::ResetCommandStates() { ListView1Click(); }

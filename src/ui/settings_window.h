@@ -10,6 +10,7 @@
 
 #include "model/entry_model.h"
 #include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
 #include "ui/entry_editor.h"
 #include "ui/settings_view.h"
 #include "ui/settings_view_hook.h"
@@ -21,9 +22,10 @@ enum class DragSource { ListView1, OtherControl };
 
 class SettingsWindow : public SettingsViewHook {
  public:
-  // `reload` is the main window's reload routine, BitBtn2Click.
-  SettingsWindow(EntryModel& model, SettingsView& view, DialogPort& dialogs, EntryEditor& editor,
-                 std::function<void()> reload);
+  // `reload` is the main window's reload routine, BitBtn2Click;
+  // `fileDialogs` gives the shared folder's chooser.
+  SettingsWindow(EntryModel& model, SettingsView& view, DialogPort& dialogs,
+                 FileDialogPort& fileDialogs, EntryEditor& editor, std::function<void()> reload);
 
   void ListView1Click();  // the command-state rule
   void PopupMenu2Popup();
@@ -43,9 +45,12 @@ class SettingsWindow : public SettingsViewHook {
   void ListView1DragDrop(std::optional<std::size_t> rowUnderPoint);
   // Esc runs the reload routine; true when the key was used.
   bool FormKeyPress(char32_t key);
-  // The hotkey field, a check box or the field of programs changed. The
-  // options the window does not show keep their values.
+  // A hotkey field, a check box or a text field changed. The options the
+  // window does not show keep their values.
   void OptionsEdited(const ShownOptions& options);
+  // «Обзор…» beside the shared folder: the folder chosen replaces the
+  // field's text; a cancelled chooser leaves it as it was.
+  void SharedFolderBrowseClick();
   // Rows came into the model by another way than the list's commands (an
   // import): the list shows them, the selection stays on its position.
   void ShowEntries();
@@ -61,10 +66,12 @@ class SettingsWindow : public SettingsViewHook {
   void ShowRows(std::optional<std::size_t> select);
   void MoveByButton(long long step);
   void MoveByMenu(long long step);
+  void ShowOptions();
 
   EntryModel& model_;
   SettingsView& view_;
   DialogPort& dialogs_;
+  FileDialogPort& fileDialogs_;
   EntryEditor& editor_;
   std::function<void()> reload_;
 };

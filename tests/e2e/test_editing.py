@@ -9,6 +9,7 @@ Needs QS_EXE, QS_PROBE and QS_WINE_TEMPLATE (ctest sets them), winread.exe
 beside the probe and qs_settings_dump (harness.settings_dump_tool).
 """
 
+import os
 import sys
 import time
 
@@ -569,6 +570,11 @@ def test_refusals_and_other_ways():
 HOTKEY_LABEL = "Горячая клавиша для вызова контекстного меню"
 PROGRAMS_LABEL = "Вводить эмуляцией клавиатуры в программах:"
 PROGRAMS_FIELD_ID = 1014  # beside it the field of programs without abbreviations
+PASTE_LABEL = "Вставлять через буфер обмена в программах:"
+PASTE_FIELD_ID = 1020
+SHARED_LABEL = "Общая папка с записями:"
+SHARED_FIELD_ID = 1022
+SHARED_TITLE = "Общая папка с записями"  # the folder chooser's
 
 
 def beside(label, field):
@@ -577,14 +583,23 @@ def beside(label, field):
 
 
 def test_field_of_programs():
-    """The field «Вводить эмуляцией клавиатуры в программах:» sits in the
-    bottom panel below the hotkey row, each label ending before its field.
-    What is typed and pasted there (a character outside Windows-1251 among
-    it) is saved as the element emulate, that character as its tag, and
-    shown as typed when the window opens again. The window is photographed
-    (settings-window.png)."""
+    """The fields «Вводить эмуляцией клавиатуры в программах:», «Вставлять
+    через буфер обмена в программах:» and «Общая папка с записями:» sit in
+    the bottom panel below the hotkey row, each label ending before its
+    field. What is typed and pasted there (a character outside Windows-1251
+    among it, a UNC path) is saved as the elements emulate, paste and shared,
+    that character as its tag, and shown as typed when the window opens
+    again. The window is photographed (settings-window.png)."""
     typed = "WindowsTerminal.exe; putty.exe; "
     pasted = "Блокнот ✓.exe"
+    paste_list = "Code.exe; slack.exe"
+    shared = "\\\\сервер\\Общие ✓\\Записи"
+    fields = {PROGRAMS_FIELD_ID: typed + pasted, PASTE_FIELD_ID: paste_list,
+              SHARED_FIELD_ID: shared}
+
+    def shown(m):
+        return all(m.control(cls="Edit", id=i)["text"] == t for i, t in fields.items())
+
     with WineSession(settings=start_settings()) as s, WinRead(s) as w:
         f = Flow(s, w)
         since = time.monotonic()
@@ -592,22 +607,30 @@ def test_field_of_programs():
         f.opened_settings_window(since)
         hotkey_label = f.main.control(cls="Static", text=HOTKEY_LABEL)["rect"]
         hotkey = f.main.hotkey_field(0)["rect"]
-        label = f.main.control(cls="Static", text=PROGRAMS_LABEL)["rect"]
-        field = f.main.control(cls="Edit", id=PROGRAMS_FIELD_ID)
-        if not (beside(hotkey_label, hotkey) and beside(label, field["rect"])):
-            raise AssertionError(f"labels and fields overlap: {hotkey_label} {hotkey}, "
-                                 f"{label} {field['rect']}")
-        if label[1] < hotkey_label[3]:
-            raise AssertionError(f"the programs' row {label} is not below the hotkey's "
+        rows = [(f.main.control(cls="Static", text=label)["rect"],
+                 f.main.control(cls="Edit", id=field)["rect"])
+                for label, field in ((PROGRAMS_LABEL, PROGRAMS_FIELD_ID),
+                                     (PASTE_LABEL, PASTE_FIELD_ID),
+                                     (SHARED_LABEL, SHARED_FIELD_ID))]
+        for label, field in [(hotkey_label, hotkey)] + rows:
+            if not beside(label, field):
+                raise AssertionError(f"a label and its field overlap: {label} {field}")
+        if rows[0][0][1] < hotkey_label[3]:
+            raise AssertionError(f"the programs' row {rows[0][0]} is not below the hotkey's "
                                  f"{hotkey_label}")
 
-        s.click(*field.center)
+        s.click(*f.main.control(cls="Edit", id=PROGRAMS_FIELD_ID).center)
         type_latin(s, typed)
         paste(s, pasted)
-        f.wait_main(lambda m: m.control(cls="Edit", id=PROGRAMS_FIELD_ID)["text"] == typed + pasted,
-                    "the field of programs to hold what was typed")
-        # The picture shows the field from its start, and a row selected.
-        keys_to(s, f.main_x, "Home")
+        s.click(*f.main.control(cls="Edit", id=PASTE_FIELD_ID).center)
+        type_latin(s, paste_list)
+        s.click(*f.main.control(cls="Edit", id=SHARED_FIELD_ID).center)
+        paste(s, shared)
+        f.wait_main(shown, "the fields to hold what was typed")
+        # The picture shows the fields from their start, and a row selected.
+        for field in fields:
+            s.click(*f.main.control(cls="Edit", id=field).center)
+            keys_to(s, f.main_x, "Home")
         s.click(*f.list().row_center(1))
         f.wait_rows(START_ROWS, [1], "the second row selected")
         s.xdotool("mousemove", 5, 5)
@@ -615,17 +638,63 @@ def test_field_of_programs():
                         s.steady_picture_of([f.main_x], "the settings window to be drawn"))
         f.click("Сохранить")
         f.hidden_settings_window()
-        stored = typed + "Блокнот [U+2713].exe"
+        stored = {"emulate": typed + "Блокнот [U+2713].exe", "paste": paste_list,
+                  "shared": "\\\\сервер\\Общие [U+2713]\\Записи"}
         saved = read_settings(s.settings_path)
-        if saved.get("emulate") != stored:
-            raise AssertionError(f"Settings.xml holds emulate {saved.get('emulate')!r}, "
-                                 f"not {stored!r}")
+        for name, value in stored.items():
+            if saved.get(name) != value:
+                raise AssertionError(f"Settings.xml holds {name} {saved.get(name)!r}, "
+                                     f"not {value!r}")
 
         since = time.monotonic()
         s.click_tray_icon(button=1, repeat=2)
         f.opened_settings_window(since)
-        f.wait_main(lambda m: m.control(cls="Edit", id=PROGRAMS_FIELD_ID)["text"] == typed + pasted,
-                    "the field of programs to show the saved list")
+        f.wait_main(shown, "the fields to show the saved options")
+
+
+def test_shared_folder_browse():
+    """«Обзор…» opens the system's folder chooser; Esc there leaves the
+    field as it was, and a folder named in it fills the field and is saved
+    as the element shared."""
+    with WineSession(settings=start_settings()) as s, WinRead(s) as w:
+        f = Flow(s, w)
+        since = time.monotonic()
+        s.click_tray_icon(button=1, repeat=2)
+        f.opened_settings_window(since)
+        s.click(*f.main.control(cls="Edit", id=SHARED_FIELD_ID).center)
+        type_latin(s, "C:\\old")
+        f.wait_main(lambda m: m.control(cls="Edit", id=SHARED_FIELD_ID)["text"] == "C:\\old",
+                    "the typed folder")
+
+        since = time.monotonic()
+        f.click("Обзор…")
+        dialog = w.wait_window(SHARED_TITLE, "the folder chooser", dialog=True)
+        keys_to(s, x_window(s, f.exe.pid, SHARED_TITLE, since), "Escape")
+        w.wait_gone(dialog["hwnd"], "the cancelled folder chooser")
+        f.wait_main(lambda m: m.control(cls="Edit", id=SHARED_FIELD_ID)["text"] == "C:\\old",
+                    "the field as it was after a cancel")
+
+        folder = s.winepath(os.path.dirname(s.settings_path))
+        since = time.monotonic()
+        f.click("Обзор…")
+        dialog = w.wait_window(SHARED_TITLE, "the folder chooser", dialog=True)
+        dialog_x = x_window(s, f.exe.pid, SHARED_TITLE, since)
+        name_field = [c for c in dialog.controls(cls="Edit") if c["enabled"]][0]
+        s.click(*name_field.center)
+        keys_to(s, dialog_x, "ctrl+a")
+        paste(s, folder)
+        w.wait_state(dialog["hwnd"],
+                     lambda d: any(c["text"] == folder for c in d.controls(cls="Edit")),
+                     "the folder in the chooser's name field")
+        s.key("Return")
+        w.wait_gone(dialog["hwnd"], "the folder chooser")
+        f.wait_main(lambda m: m.control(cls="Edit", id=SHARED_FIELD_ID)["text"].rstrip("\\")
+                    .lower() == folder.rstrip("\\").lower(), "the chosen folder in the field")
+        f.click("Сохранить")
+        f.hidden_settings_window()
+        saved = read_settings(s.settings_path).get("shared", "")
+        if saved.rstrip("\\").lower() != folder.rstrip("\\").lower():
+            raise AssertionError(f"Settings.xml holds shared {saved!r}, not {folder!r}")
 
 
 AMOUNT_TAG = "[Сумма из буфера прописью]"

@@ -24,9 +24,19 @@ class FakeFileDialogs : public FileDialogPort {
                                              std::string_view suggestedName) override {
     return Answer("Save", title, kinds, suggestedName);
   }
+  // "Folder Общая папка с записями from C:\Записи".
+  std::optional<std::string> ChooseFolder(std::string_view title,
+                                          std::string_view initial) override {
+    log_.push_back("Folder " + std::string(title) + " from " + std::string(initial));
+    if (folders.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(folders.front());
+    folders.pop_front();
+    return answer;
+  }
 
   // The user's choices; cancel when none is left.
   std::deque<std::optional<ChosenFile>> answers;
+  std::deque<std::optional<std::string>> folders;
 
  private:
   // "Open Импорт записей [Таблица CSV (*.csv)=*.csv|...]" and, for a save,

@@ -552,7 +552,8 @@ Platform FakePlatform::ports() {
                   .layout = input,
                   .clipboard = clipboard,
                   .clock = clock,
-                  .keyboardHook = keyboardHook};
+                  .keyboardHook = keyboardHook,
+                  .sharedFolder = sharedFolder};
 }
 
 }  // namespace qs::test

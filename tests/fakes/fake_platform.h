@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/input_box.h"
+#include "fakes/fake_shared_folder.h"
 #include "platform/platform.h"
 #include "platform/pugixml/pugixml_reader.h"
 
@@ -386,6 +387,7 @@ struct FakePlatform {
   FakeClipboard clipboard{log};
   FakeClock clock;
   FakeKeyboardHook keyboardHook{log, input};
+  FakeSharedFolder sharedFolder;
   Platform ports();
 };
 

@@ -7,11 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "app/win32/main_window_shell.h"
+#include "model/cp1251.h"
+#include "platform/win32/text_convert.h"
 #include "platform/win32/ui_metrics.h"
+#include "ui/entry_editor.h"
+#include "ui/group_manager.h"
+#include "ui/settings_window.h"
+#include "ui/win32/entry_editor_window.h"
+#include "ui/win32/group_manager_window.h"
 #include "ui/win32/layout.h"
 #include "win32/test_environment.h"
 
@@ -85,6 +93,9 @@ TEST_F(SettingsViewTest, OptionsComeBackAsTheyWereShown) {
       {0, 0, true, true, ""},
       {0xC04B, 0xC046, false, false, ""},  // Ctrl+Alt+F in the search's field
       {0xC04B, 0x6024, false, false, ""},  // Shift+Ctrl+Home: extended
+      {0, 0, false, false, "putty.exe", "mstsc.exe", "Code.exe; Телеграм.exe",
+       "\\\\сервер\\Общие ✓😀"},
+      {0, 0, false, false, "", "", "", "D:\\Записи"},
   };
   for (const ShownOptions& shown : cases) {
     view.ShowOptions(shown);
@@ -114,31 +125,149 @@ TEST_F(SettingsViewTest, TheFieldOfProgramsIsOneOfTheOptions) {
   EXPECT_EQ(edited->hotkey, 0xC04B);
 }
 
-// The field of programs without abbreviations comes right after the
-// emulation's, under its own label, and reports its own list.
-TEST_F(SettingsViewTest, TheProgramsWithoutAbbreviationsAreAFieldOfTheirOwn) {
-  HWND label = ChildWithText(window.hwnd(), L"Не раскрывать сокращения в программах:");
-  ASSERT_NE(label, nullptr);
-  HWND emulate = ChildOfClass(window.hwnd(), L"Edit");
-  HWND field = ::GetNextDlgTabItem(window.hwnd(), emulate, FALSE);
-  ASSERT_NE(field, nullptr);
-  wchar_t cls[16] = {};
-  ::GetClassNameW(field, cls, 16);
-  ASSERT_EQ(_wcsicmp(cls, L"Edit"), 0);
-  RECT labelRect{}, fieldRect{}, emulateRect{};
+// The text field in the same row as a label.
+HWND EditBeside(HWND window, HWND label) {
+  RECT labelRect{};
   ::GetWindowRect(label, &labelRect);
-  ::GetWindowRect(field, &fieldRect);
-  ::GetWindowRect(emulate, &emulateRect);
-  EXPECT_EQ(fieldRect.top, labelRect.top) << "the field stands beside its label";
-  EXPECT_GE(fieldRect.top, emulateRect.bottom) << "below the emulation's field";
+  for (HWND child = ::FindWindowExW(window, nullptr, L"Edit", nullptr); child;
+       child = ::FindWindowExW(window, child, L"Edit", nullptr)) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    if (r.top == labelRect.top && r.left >= labelRect.right) return child;
+  }
+  return nullptr;
+}
 
-  view.ShowOptions({0xC04B, 0, false, false, "putty.exe", "Игра.exe"});
-  EXPECT_EQ(WindowText(field), L"Игра.exe");
-  ::SetWindowTextW(field, L"mstsc.exe; game.exe");
-  const auto edited = view.EditedOptions();
-  ASSERT_TRUE(edited.has_value());
-  EXPECT_EQ(edited->noAbbreviationsIn, "mstsc.exe; game.exe");
-  EXPECT_EQ(edited->emulateIn, "putty.exe");
+// Each text field stands beside its label, the rows in this order and the
+// fields in that tab order, and reports its own text alone.
+TEST_F(SettingsViewTest, EachTextFieldStandsBesideItsLabelAndReportsItsOwnText) {
+  const struct {
+    const wchar_t* label;
+    std::string ShownOptions::*option;
+    const wchar_t* typed;
+  } rows[] = {
+      {L"Вводить эмуляцией клавиатуры в программах:", &ShownOptions::emulateIn, L"putty.exe"},
+      {L"Вставлять через буфер обмена в программах:", &ShownOptions::pasteIn,
+       L"Code.exe; Телеграм.exe"},
+      {L"Не раскрывать сокращения в программах:", &ShownOptions::noAbbreviationsIn,
+       L"mstsc.exe; game.exe"},
+      {L"Общая папка с записями:", &ShownOptions::sharedFolder, L"\\\\сервер\\Общие ✓😀"},
+  };
+  HWND previous = nullptr;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(WideToUtf8(row.label));
+    HWND label = ChildWithText(window.hwnd(), row.label);
+    ASSERT_NE(label, nullptr);
+    HWND field = EditBeside(window.hwnd(), label);
+    ASSERT_NE(field, nullptr);
+    if (previous) {
+      RECT above{}, here{};
+      ::GetWindowRect(previous, &above);
+      ::GetWindowRect(field, &here);
+      EXPECT_GE(here.top, above.bottom) << "below the field before it";
+      EXPECT_EQ(::GetNextDlgTabItem(window.hwnd(), previous, FALSE), field);
+    }
+    previous = field;
+
+    view.ShowOptions({0xC04B});
+    ::SetWindowTextW(field, row.typed);
+    ShownOptions expected{0xC04B};
+    expected.*row.option = WideToUtf8(row.typed);
+    EXPECT_EQ(view.EditedOptions(), expected);
+  }
+}
+
+// «Обзор…» stands after the shared folder's field, in its row, and takes
+// the focus after it.
+TEST_F(SettingsViewTest, TheBrowseButtonFollowsTheSharedFolder) {
+  HWND field = EditBeside(window.hwnd(), ChildWithText(window.hwnd(), L"Общая папка с записями:"));
+  HWND browse = ChildWithText(window.hwnd(), L"Обзор…");
+  ASSERT_TRUE(field && browse);
+  RECT fieldRect{}, browseRect{};
+  ::GetWindowRect(field, &fieldRect);
+  ::GetWindowRect(browse, &browseRect);
+  EXPECT_GT(browseRect.left, fieldRect.right);
+  EXPECT_LE(browseRect.top, fieldRect.top);
+  EXPECT_GE(browseRect.bottom, fieldRect.bottom);
+  EXPECT_EQ(::GetNextDlgTabItem(window.hwnd(), field, FALSE), browse);
+}
+
+// The user's answers to the folder chooser, in order; cancel when none is
+// left. Records where each chooser opened.
+class FolderAnswers : public FileDialogPort {
+ public:
+  std::optional<ChosenFile> ChooseFileToOpen(std::string_view, std::span<const FileKind>) override {
+    return std::nullopt;
+  }
+  std::optional<ChosenFile> ChooseFileToSave(std::string_view, std::span<const FileKind>,
+                                             std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFolder(std::string_view, std::string_view initial) override {
+    openedAt.emplace_back(initial);
+    if (answers.empty()) return std::nullopt;
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::deque<std::optional<std::string>> answers;
+  std::vector<std::string> openedAt;
+};
+
+class QuietDialogs : public DialogPort {
+ public:
+  void ShowMessage(std::string_view) override {}
+  void ShowError(std::string_view) override {}
+  bool Confirm(std::string_view, std::string_view) override { return false; }
+};
+
+class NoInput : public InputBoxPort {
+ public:
+  std::optional<std::string> AskText(std::string_view, std::string_view,
+                                     std::string_view) override {
+    return std::nullopt;
+  }
+};
+
+// «Обзор…» through the window's own controls: the chooser opens at the
+// field's folder, the folder chosen fills the field and every other field
+// keeps what was typed into it; a cancel leaves the field as it was.
+TEST_F(SettingsViewTest, BrowseFillsTheSharedFolderAndCancelKeepsIt) {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  EntryModel model;
+  QuietDialogs dialogs;
+  NoInput inputBox;
+  EntryEditorWindow editorWindow(instance, nullptr);
+  GroupManagerWindow groupsWindow(instance, editorWindow.hwnd(), nullptr);
+  GroupManager groups(model, groupsWindow, editorWindow, dialogs, inputBox, view);
+  EntryEditor editor(model, editorWindow, dialogs, view, groups);
+  FolderAnswers chooser;
+  chooser.answers = {std::nullopt, std::string("\\\\nas\\Записи ✓")};
+  SettingsWindow logic(model, view, dialogs, chooser, editor, [] {});
+  view.Attach(logic, [] {}, [] {});
+
+  HWND field = EditBeside(window.hwnd(), ChildWithText(window.hwnd(), L"Общая папка с записями:"));
+  HWND browse = ChildWithText(window.hwnd(), L"Обзор…");
+  HWND emulate = ChildOfClass(window.hwnd(), L"Edit");
+  ASSERT_TRUE(field && browse && emulate);
+  const auto click = [&] {
+    ::SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(browse), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(browse));
+  };
+  ::SetWindowTextW(emulate, L"putty.exe");
+  ::SetWindowTextW(field, L"D:\\Старое");
+
+  click();  // cancelled
+  EXPECT_EQ(WindowText(field), L"D:\\Старое");
+  EXPECT_EQ(model.options().sharedFolder, Utf8ToCp1251("D:\\Старое"));
+
+  click();
+  EXPECT_EQ(WindowText(field), L"\\\\nas\\Записи ✓");
+  EXPECT_EQ(WindowText(emulate), L"putty.exe");
+  EXPECT_EQ(model.options().sharedFolder, Utf8ToCp1251("\\\\nas\\Записи ") + "[U+2713]");
+  EXPECT_EQ(model.options().emulateIn, "putty.exe");
+  EXPECT_EQ(chooser.openedAt, (std::vector<std::string>{"D:\\Старое", "D:\\Старое"}));
+  view.Detach();
 }
 
 // Every label, check box and button of the bottom panel is as wide as its
@@ -237,10 +366,11 @@ TEST_F(SettingsViewTest, TabOrderRunsFromTheListThroughTheBottomRowToTheOptions)
                     : _wcsicmp(cls, L"Edit") == 0          ? L"(edit)"
                                                            : WindowText(child));
   }
-  // The menu's hotkey, the search's, then the two fields of programs.
+  // The menu's hotkey, the search's, the three fields of programs, then
+  // the shared folder and its «Обзор…».
   EXPECT_EQ(stops, (std::vector<std::wstring>{L"(list)", L"Сохранить", L"Импорт…", L"Экспорт…",
                                               L"Отменить", L"(hotkey)", L"(hotkey)", L"(edit)",
-                                              L"(edit)",
+                                              L"(edit)", L"(edit)", L"(edit)", L"Обзор…",
                                               L"Запуск программы при загрузке Windows",
                                               L"Отслеживать системный буфер обмена"}));
 }

@@ -18,6 +18,7 @@
 #include "platform/win32/mutex.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/shared_folder.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/tray.h"
@@ -89,6 +90,7 @@ int Run(HINSTANCE instance, int showCommand) {
   InputBox inputBox(dialogOwner);
   Win32KeyboardHook keyboardHook(instance);
   Win32FileDialogs fileDialogs(dialogOwner);
+  Win32SharedFolder sharedFolder;
 
   // The three windows, in this order, for the whole run.
   MainWindowShell mainWindow(instance);
@@ -123,12 +125,13 @@ int Run(HINSTANCE instance, int showCommand) {
                            .layout = input,
                            .clipboard = clipboard,
                            .clock = clock,
-                           .keyboardHook = keyboardHook});
+                           .keyboardHook = keyboardHook,
+                           .sharedFolder = sharedFolder});
   SettingsWindowView& settingsView = mainWindow.settingsView();
   GroupManager groupManager(core.model(), groupsWindow, editorWindow, dialogs, inputBox,
                             settingsView);
   EntryEditor editor(core.model(), editorWindow, dialogs, settingsView, groupManager);
-  SettingsWindow settings(core.model(), settingsView, dialogs, editor,
+  SettingsWindow settings(core.model(), settingsView, dialogs, fileDialogs, editor,
                           [&core] { core.BitBtn2Click(); });
   groupsWindow.Attach(groupManager);
   editorWindow.Attach(editor);

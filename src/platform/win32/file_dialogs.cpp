@@ -2,9 +2,11 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <shobjidl.h>
 
 #include <string>
 
+#include "platform/win32/handle_types.h"
 #include "platform/win32/text_convert.h"
 
 namespace qs::win32 {
@@ -89,6 +91,40 @@ std::optional<ChosenFile> Win32FileDialogs::ChooseFileToSave(std::string_view ti
                                                              std::string_view suggestedName) {
   Dialog dialog(Owner(owner_), title, kinds, suggestedName, OFN_OVERWRITEPROMPT);
   return dialog.Result(::GetSaveFileNameW(&dialog.ofn));
+}
+
+// The chooser is a COM object: the thread's apartment is made for it when
+// the thread has none yet, and given up afterwards. A starting folder that
+// does not exist (a share that is offline) opens the chooser where it
+// would open anyway, rather than not at all.
+std::optional<std::string> Win32FileDialogs::ChooseFolder(std::string_view title,
+                                                          std::string_view initial) {
+  unique_com_init com(
+      SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)));
+  com_ptr<IFileOpenDialog> dialog;
+  if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.put())))) {
+    return std::nullopt;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog.get()->GetOptions(&options);
+  dialog.get()->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
+                           FOS_NOCHANGEDIR);
+  dialog.get()->SetTitle(Utf8ToWide(title).c_str());
+  if (!initial.empty()) {
+    com_ptr<IShellItem> folder;
+    if (SUCCEEDED(::SHCreateItemFromParsingName(Utf8ToWide(initial).c_str(), nullptr,
+                                                IID_IShellItem,
+                                                reinterpret_cast<void**>(folder.put())))) {
+      dialog.get()->SetFolder(folder.get());
+    }
+  }
+  if (FAILED(dialog.get()->Show(Owner(owner_)))) return std::nullopt;  // cancelled, or failed
+  com_ptr<IShellItem> chosen;
+  if (FAILED(dialog.get()->GetResult(chosen.put()))) return std::nullopt;
+  unique_cotaskmem_string path;
+  if (FAILED(chosen.get()->GetDisplayName(SIGDN_FILESYSPATH, path.put()))) return std::nullopt;
+  return WideToUtf8(path.get());
 }
 
 }  // namespace qs::win32

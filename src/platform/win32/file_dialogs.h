@@ -1,5 +1,6 @@
-// The common Open and Save As dialogs (GetOpenFileNameW, GetSaveFileNameW),
-// owned by the window the source names.
+// The common Open and Save As dialogs (GetOpenFileNameW, GetSaveFileNameW)
+// and the folder chooser (IFileOpenDialog with FOS_PICKFOLDERS), owned by
+// the window the source names.
 #pragma once
 
 #include "platform/file_dialogs.h"
@@ -15,6 +16,8 @@ class Win32FileDialogs final : public FileDialogPort {
   std::optional<ChosenFile> ChooseFileToSave(std::string_view title,
                                              std::span<const FileKind> kinds,
                                              std::string_view suggestedName) override;
+  std::optional<std::string> ChooseFolder(std::string_view title,
+                                          std::string_view initial) override;
 
  private:
   WindowSource owner_;

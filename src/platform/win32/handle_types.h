@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "platform/win32/unique_handle.h"
 
@@ -158,5 +159,20 @@ struct ComReleaser {
 };
 template <typename Interface>
 using com_ptr = unique_handle<Interface*, ComReleaser<Interface>>;
+
+// A string a COM method allocated for the caller (IShellItem's display name).
+struct CoTaskMemFreer {
+  static wchar_t* invalid() noexcept { return nullptr; }
+  static void close(wchar_t* p) noexcept { ::CoTaskMemFree(p); }
+};
+using unique_cotaskmem_string = unique_handle<wchar_t*, CoTaskMemFreer>;
+
+// COM is initialized for the thread, not for a value: true while it is this
+// owner's to uninitialize.
+struct ComUninitializer {
+  static bool invalid() noexcept { return false; }
+  static void close(bool) noexcept { ::CoUninitialize(); }
+};
+using unique_com_init = unique_handle<bool, ComUninitializer>;
 
 }  // namespace qs::win32

@@ -49,6 +49,11 @@ enum ControlId : int {
   kSearchHotkey,
   kNoAbbreviationsLabel,
   kNoAbbreviationsField,
+  kPasteLabel,
+  kPasteField,
+  kSharedFolderLabel,
+  kSharedFolderField,
+  kSharedFolderBrowse,
 };
 
 constexpr DWORD kListStyle =
@@ -56,46 +61,63 @@ constexpr DWORD kListStyle =
 constexpr DWORD kLabelStyle = SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
 
 // Every control of the window. Those with WS_TABSTOP come in tab order: the
-// list, "Сохранить", "Отменить", the two hotkey fields, the two fields of
-// programs, autostart, monitoring. The rows of the bottom panel are as given
-// here; where each control starts and ends in its row is measured from the
-// texts (PlaceBottomPanel), and the window grows wider when they need it.
-// «Импорт…» and «Экспорт…» (ExchangeButtons) join the tab order after
-// "Сохранить".
+// list, "Сохранить", "Отменить", the two hotkey fields, the three fields of
+// programs, the shared folder with its «Обзор…», autostart, monitoring. The
+// rows of the bottom panel are as given here; where each control starts and
+// ends in its row is measured from the texts (PlaceBottomPanel), and the
+// window grows wider when they need it. «Импорт…» and «Экспорт…»
+// (ExchangeButtons) join the tab order after "Сохранить".
 constexpr ControlDef kControls[] = {
-    {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 300}, kNormal},
+    {kListView1, WC_LISTVIEWW, L"", kListStyle, WS_EX_CLIENTEDGE, {0, 0, 802, 248}, kNormal},
     {kBitBtn1, L"BUTTON", L"Сохранить", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {8, 471, 128, 503},
      kNormal},
     {kBitBtn2, L"BUTTON", L"Отменить", WS_TABSTOP | BS_PUSHBUTTON, 0, {674, 471, 794, 503},
      kNormal},
-    {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 308, 794, 330}, kNormal},
-    {kSearchHotkey, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 334, 794, 356},
+    {kHK0, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 256, 794, 278}, kNormal},
+    {kSearchHotkey, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, {624, 282, 794, 304},
      kNormal},
     {kEmulateField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-     {624, 360, 794, 382}, kNormal},
+     {624, 308, 794, 330}, kNormal},
+    {kPasteField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+     {624, 334, 794, 356}, kNormal},
     {kNoAbbreviationsField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-     {624, 386, 794, 408}, kNormal},
+     {624, 360, 794, 382}, kNormal},
+    {kSharedFolderField, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+     {624, 386, 714, 408}, kNormal},
+    {kSharedFolderBrowse, L"BUTTON", L"Обзор…", WS_TABSTOP | BS_PUSHBUTTON, 0,
+     {718, 385, 794, 409}, kNormal},
     {kCheckBox1, L"BUTTON", L"Запуск программы при загрузке Windows",
      WS_TABSTOP | BS_AUTOCHECKBOX, 0, {318, 435, 794, 453}, kNormal},
     {kCheckBox2, L"BUTTON", L"Отслеживать системный буфер обмена", WS_TABSTOP | BS_AUTOCHECKBOX,
      0, {318, 414, 794, 432}, kNormal},
     // The flat buttons never take the focus.
-    {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 308, 96, 338}, kNormal},
-    {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 308, 212, 338}, kNormal},
-    {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 308, 296, 338}, kNormal},
-    {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 344, 150, 374}, kNormal},
-    {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 344, 296, 374}, kNormal},
-    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 308, 308, 453}, kNormal},
+    {kSpeedButton1, kFlatButtonClass, L"Добавить", 0, 0, {8, 256, 96, 286}, kNormal},
+    {kSpeedButton2, kFlatButtonClass, L"Редактировать", 0, 0, {100, 256, 212, 286}, kNormal},
+    {kSpeedButton3, kFlatButtonClass, L"Удалить", 0, 0, {216, 256, 296, 286}, kNormal},
+    {kSpeedButton6, kFlatButtonClass, L"Переместить выше", 0, 0, {8, 292, 150, 322}, kNormal},
+    {kSpeedButton7, kFlatButtonClass, L"Переместить ниже", 0, 0, {154, 292, 296, 322}, kNormal},
+    {kButtonsRule, L"STATIC", L"", SS_ETCHEDVERT, 0, {306, 256, 308, 453}, kNormal},
     {kHotkeyLabel, L"STATIC", L"Горячая клавиша для вызова контекстного меню", kLabelStyle, 0,
-     {318, 308, 620, 330}, kBold},
+     {318, 256, 620, 278}, kBold},
     {kSearchHotkeyLabel, L"STATIC", L"Горячая клавиша поиска", kLabelStyle, 0,
-     {318, 334, 620, 356}, kBold},
+     {318, 282, 620, 304}, kBold},
     {kEmulateLabel, L"STATIC", L"Вводить эмуляцией клавиатуры в программах:", kLabelStyle, 0,
-     {318, 360, 620, 382}, kBold},
+     {318, 308, 620, 330}, kBold},
+    {kPasteLabel, L"STATIC", L"Вставлять через буфер обмена в программах:", kLabelStyle, 0,
+     {318, 334, 620, 356}, kBold},
     {kNoAbbreviationsLabel, L"STATIC", L"Не раскрывать сокращения в программах:", kLabelStyle,
-     0, {318, 386, 620, 408}, kBold},
+     0, {318, 360, 620, 382}, kBold},
+    {kSharedFolderLabel, L"STATIC", L"Общая папка с записями:", kLabelStyle, 0,
+     {318, 386, 620, 408}, kBold},
     {kBottomRule, L"STATIC", L"", SS_ETCHEDHORZ, 0, {0, 461, 802, 463}, kNormal},
 };
+
+// The labels of the bottom panel's rows and their fields; the shared
+// folder's field leaves room for its «Обзор…».
+constexpr int kRowLabels[] = {kHotkeyLabel, kSearchHotkeyLabel, kEmulateLabel,
+                              kPasteLabel,  kNoAbbreviationsLabel, kSharedFolderLabel};
+constexpr int kRowFields[] = {kHK0, kSearchHotkey, kEmulateField, kPasteField,
+                              kNoAbbreviationsField};
 
 // The bottom panel's spacing at 96 DPI.
 constexpr int kMargin = 8;
@@ -105,8 +127,10 @@ constexpr int kPictureGap = 4;      // the flat button's own gap after its pictu
 constexpr int kRuleGap = 10;        // on each side of the vertical rule
 constexpr int kLabelGap = 6;        // between a label and its field
 constexpr int kFieldMinWidth = 170;
+constexpr int kFolderFieldMinWidth = 120;  // left of «Обзор…»
 constexpr int kCheckWidth = 20;     // a check box's box and the gap after it
 constexpr int kPushButtonWidth = 120;
+constexpr int kBrowsePadding = 24;  // around «Обзор…»'s caption
 
 struct Column {
   const wchar_t* caption;
@@ -298,20 +322,20 @@ SIZE SettingsWindowView::PlaceBottomPanel(UINT dpi) {
   const int rule = scaled(kMargin) + buttons + scaled(kRuleGap);
   place(kButtonsRule, rule, rule + scaled(2));
   const int left = rule + scaled(2) + scaled(kRuleGap);
-  const int labels = std::max({textWidth(kHotkeyLabel), textWidth(kSearchHotkeyLabel),
-                               textWidth(kEmulateLabel), textWidth(kNoAbbreviationsLabel)});
+  int labels = 0;
+  for (const int label : kRowLabels) labels = std::max(labels, textWidth(label));
   const int fields = left + labels + scaled(kLabelGap);
+  const int browse = textWidth(kSharedFolderBrowse) + scaled(kBrowsePadding);
   const int boxes = std::max(textWidth(kCheckBox1), textWidth(kCheckBox2)) + scaled(kCheckWidth);
-  const int width = std::max({scaled(kClientSize96.cx), fields + scaled(kFieldMinWidth + kMargin),
-                              left + boxes + scaled(kMargin)});
+  const int width = std::max(
+      {scaled(kClientSize96.cx), fields + scaled(kFieldMinWidth + kMargin),
+       fields + scaled(kFolderFieldMinWidth + kButtonGap) + browse + scaled(kMargin),
+       left + boxes + scaled(kMargin)});
   const int right = width - scaled(kMargin);
-  for (const int label :
-       {kHotkeyLabel, kSearchHotkeyLabel, kEmulateLabel, kNoAbbreviationsLabel}) {
-    place(label, left, left + labels);
-  }
-  for (const int field : {kHK0, kSearchHotkey, kEmulateField, kNoAbbreviationsField}) {
-    place(field, fields, right);
-  }
+  for (const int label : kRowLabels) place(label, left, left + labels);
+  for (const int field : kRowFields) place(field, fields, right);
+  place(kSharedFolderBrowse, right - browse, right);
+  place(kSharedFolderField, fields, right - browse - scaled(kButtonGap));
   for (const int box : {kCheckBox1, kCheckBox2}) place(box, left, right);
   for (const int across : {kListView1, kBottomRule}) place(across, 0, width);
   place(kBitBtn2, right - scaled(kPushButtonWidth), right);
@@ -391,6 +415,8 @@ void SettingsWindowView::ShowOptions(const ShownOptions& options) {
   Check(Item(kCheckBox2), options.monitorClipboard);
   ::SetWindowTextW(Item(kEmulateField), Utf8ToWide(options.emulateIn).c_str());
   ::SetWindowTextW(Item(kNoAbbreviationsField), Utf8ToWide(options.noAbbreviationsIn).c_str());
+  ::SetWindowTextW(Item(kPasteField), Utf8ToWide(options.pasteIn).c_str());
+  ::SetWindowTextW(Item(kSharedFolderField), Utf8ToWide(options.sharedFolder).c_str());
   showingOptions_ = false;
 }
 
@@ -405,6 +431,8 @@ std::optional<ShownOptions> SettingsWindowView::EditedOptions() const {
   options.monitorClipboard = IsChecked(Item(kCheckBox2));
   options.emulateIn = WideToUtf8(WindowText(Item(kEmulateField)));
   options.noAbbreviationsIn = WideToUtf8(WindowText(Item(kNoAbbreviationsField)));
+  options.pasteIn = WideToUtf8(WindowText(Item(kPasteField)));
+  options.sharedFolder = WideToUtf8(WindowText(Item(kSharedFolderField)));
   return options;
 }
 
@@ -506,7 +534,8 @@ std::optional<LRESULT> SettingsWindowView::HandleMessage(UINT message, WPARAM wP
 }
 
 void SettingsWindowView::OnCommand(int id, int code) {
-  if (id == kHK0 || id == kSearchHotkey || id == kEmulateField || id == kNoAbbreviationsField) {
+  if (id == kHK0 || id == kSearchHotkey || id == kEmulateField || id == kPasteField ||
+      id == kNoAbbreviationsField || id == kSharedFolderField) {
     if (code == EN_CHANGE) OnOptionsEdited();
     return;
   }
@@ -523,6 +552,12 @@ void SettingsWindowView::OnCommand(int id, int code) {
       return;
     case kCheckBox1:
     case kCheckBox2: OnOptionsEdited(); return;
+    case kSharedFolderBrowse:
+      // The chooser's answer shows every option again: the model must hold
+      // what the fields show first (see kBitBtn1).
+      OnOptionsEdited();
+      if (logic_) logic_->SharedFolderBrowseClick();
+      return;
     default:
       if (exchangeButtons_.OnClick(id)) return;
       break;

@@ -1,8 +1,9 @@
 // The settings window's Win32 side: the controls of the main window while it
 // is shown as the settings window. It creates and lays out the entry list
-// ListView1, the command buttons and PopupMenu2, the hotkey field HK0, the
-// two hotkey fields (HK0 and the search's), the field of programs typed
-// into by keyboard input, the two check boxes, "Сохранить" and "Отменить";
+// ListView1, the command buttons and PopupMenu2, the two hotkey fields (HK0
+// and the search's), the fields of programs typed into by keyboard input,
+// pasted into and without abbreviations, the shared folder's field with its
+// «Обзор…», the two check boxes, "Сохранить" and "Отменить";
 // shows the model in them; and hands their input (clicks, list
 // notifications, the right-click menu, row drags, edited options, Esc) to
 // the settings window's logic.

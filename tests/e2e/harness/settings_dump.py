@@ -34,8 +34,10 @@ def _unescape(field):
 def read_settings(path):
     """What the program reads from a Settings.xml: entries as (menu text,
     inserted text, group), the group list ("Без группы" first) and the
-    options; "abbreviations" (row index to abbreviation), "emulate" and
-    "hotsearch" only when the file has them. Fails with the reader's message
+    options; "abbreviations" (row index to abbreviation), "emulate",
+    "paste", "shared", "noabbr" and "hotsearch" only when the file has them
+    (texts in their stored form, a character beyond Windows-1251 as its
+    [U+XXXX] tag). Fails with the reader's message
     when the program could not load the file."""
     result = subprocess.run([settings_dump_tool(), path], capture_output=True, timeout=30)
     if result.returncode != 0:
@@ -50,8 +52,8 @@ def read_settings(path):
             model["groups"].append(fields[0])
         elif kind == "abbr":
             model.setdefault("abbreviations", {})[int(fields[0])] = fields[1]
-        elif kind == "emulate":
-            model["emulate"] = fields[0]
+        elif kind in ("emulate", "paste", "shared", "noabbr"):
+            model[kind] = fields[0]
         else:
             model[kind] = int(fields[0])
     return model

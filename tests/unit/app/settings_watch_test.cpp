@@ -188,7 +188,8 @@ TEST(SettingsWatchMenu, NothingHappensWhileTheSnippetMenuIsOpen) {
                           .layout = ports.layout,
                           .clipboard = ports.clipboard,
                           .clock = ports.clock,
-                          .keyboardHook = ports.keyboardHook});
+                          .keyboardHook = ports.keyboardHook,
+                          .sharedFolder = ports.sharedFolder});
   const std::string path = fake.files.folder + "Settings.xml";
   EntryModel model;
   model.AppendEntry("One", "first", std::string(NoGroupName()));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixtures/settings/fixture_expectations.h"
+#include "model/cp1251.h"
 #include "model/handler_error.h"
 #include "platform/pugixml/pugixml_reader.h"
 #include "settings/field_codec.h"
@@ -140,6 +141,49 @@ TEST(ReadSettingsTree, TheProgramsWithoutAbbreviationsReadAsTheEmulationListDoes
     SCOPED_TRACE(c.keyword);
     const Options options = Read(WithKeyword(c.keyword)).options();
     EXPECT_EQ(options.emulateIn, c.emulate);
+    EXPECT_EQ(options.noAbbreviationsIn, c.noabbr);
+    EXPECT_EQ(options.hotkey, 49227);
+  }
+}
+
+// The paste list and the shared folder are scrambled as the emulation list
+// is, found by name wherever they stand, and each goes to its own option;
+// a file without them reads as before.
+TEST(ReadSettingsTree, ThePasteListAndTheSharedFolderAreFieldsOfTheirOwn) {
+  const std::string unc = std::string("\\\\сервер\\Общие записи\\[U+2713] готово"_cp1251);
+  const std::string keywordOfAll =
+      "<keyword><hot>49227</hot><emulate>" + EncodeField("putty.exe") + "</emulate><paste>" +
+      EncodeField("Code.exe; slack.exe") + "</paste><shared>" + EncodeField(unc) +
+      "</shared><noabbr>" + EncodeField("mstsc.exe") + "</noabbr><hotsearch>16452</hotsearch>"
+      "</keyword>";
+  const struct {
+    std::string keyword;
+    std::string emulate;
+    std::string paste;
+    std::string shared;
+    std::string noabbr;
+  } cases[] = {
+      {"<keyword><hot>49227</hot><emulate>IULv</emulate></keyword>", "abc", "", "", ""},
+      {keywordOfAll, "putty.exe", "Code.exe; slack.exe", unc, "mstsc.exe"},
+      // Any order, any letter case, attributes as well as elements.
+      {"<keyword><shared>IA</shared><noabbr>IULv</noabbr><hot>49227</hot><paste>IUL</paste>"
+       "</keyword>",
+       "", "ab", "a", "abc"},
+      {"<keyword><PASTE> IULv </PASTE><Shared>IUL</Shared><hot>49227</hot></keyword>", "", "abc",
+       "ab", ""},
+      {"<keyword hot=\"49227\" shared=\"IULv\" paste=\"IA\"/>", "", "a", "abc", ""},
+      {"<keyword><hot>49227</hot><paste/><shared/></keyword>", "", "", "", ""},
+      // Blank around the text is not part of it.
+      {"<keyword><hot>49227</hot><shared>" + EncodeField(" \t" + unc + "\r\n") +
+           "</shared></keyword>",
+       "", "", unc, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const Options options = Read(WithKeyword(c.keyword)).options();
+    EXPECT_EQ(options.emulateIn, c.emulate);
+    EXPECT_EQ(options.pasteIn, c.paste);
+    EXPECT_EQ(options.sharedFolder, c.shared);
     EXPECT_EQ(options.noAbbreviationsIn, c.noabbr);
     EXPECT_EQ(options.hotkey, 49227);
   }

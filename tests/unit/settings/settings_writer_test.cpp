@@ -31,7 +31,11 @@ EntryModel WithLaterFields() {
   EntryModel m;
   m.AppendEntry("a", "ab", "abc", " ab ");
   m.AppendEntry("ab", "a", "", " \t");
-  m.options() = {49227, false, true, "  abc ", 16452};
+  m.options() = {.hotkey = 49227,
+                 .autostart = false,
+                 .monitorClipboard = true,
+                 .emulateIn = "  abc ",
+                 .searchHotkey = 16452};
   return m;
 }
 
@@ -89,6 +93,48 @@ TEST(WriteSettingsXml, WritesTheDocumentByteForByte) {
        [] {
          EntryModel m;
          m.options().noAbbreviationsIn = " \t ";
+         return m;
+       }(),
+       "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
+       "</keyword></Config>\r\n"},
+      {"the paste list and the shared folder between the emulation list and the programs "
+       "without abbreviations",
+       [] {
+         EntryModel m = WithLaterFields();
+         m.options().pasteIn = " ab ";
+         m.options().sharedFolder = "\ta";
+         m.options().noAbbreviationsIn = "abc";
+         return m;
+       }(),
+       "<Config><Texts>"
+       "<text><shorttext>IA</shorttext><longtext>IUL</longtext><group>IULv</group>"
+       "<abbr>IUL</abbr></text>"
+       "<text><shorttext>IUL</shorttext><longtext>IA</longtext><group/></text>"
+       "</Texts><Groups/><keyword><hot>49227</hot><auto>False</auto><buff>True</buff>"
+       "<emulate>IULv</emulate><paste>IUL</paste><shared>IA</shared><noabbr>IULv</noabbr>"
+       "<hotsearch>16452</hotsearch></keyword></Config>\r\n"},
+      {"the paste list alone",
+       [] {
+         EntryModel m;
+         m.options().pasteIn = "a";
+         return m;
+       }(),
+       "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
+       "<paste>IA</paste></keyword></Config>\r\n"},
+      {"the shared folder after the emulation list, without a paste list",
+       [] {
+         EntryModel m;
+         m.options().emulateIn = "ab";
+         m.options().sharedFolder = "abc";
+         return m;
+       }(),
+       "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
+       "<emulate>IUL</emulate><shared>IULv</shared></keyword></Config>\r\n"},
+      {"blank paste list and shared folder",
+       [] {
+         EntryModel m;
+         m.options().pasteIn = " ";
+         m.options().sharedFolder = "\t\r\n";
          return m;
        }(),
        "<Config><Texts/><Groups/><keyword><hot>0</hot><auto>False</auto><buff>False</buff>"
@@ -166,8 +212,16 @@ TEST(WriteSettingsXml, ReadsBackAsTheTrimmedModel) {
   m.AppendHistoryRow("clip", "clipboard");
   m.AppendEntry("short", "line 1\r\nline 2\r\n", "", std::string(" адр\t"_cp1251));
   m.AppendGroup(std::string("  Работа  "_cp1251));
-  m.options() = {49227, true, true, "putty.exe; mstsc.exe ", 0x6046,
-                 std::string(" Игра.exe;mstsc.exe"_cp1251)};
+  // A UNC path whose characters beyond Windows-1251 are stored as tags.
+  const std::string unc = std::string("\\\\сервер\\Общие [записи]\\[U+2713] [U+0259]"_cp1251);
+  m.options() = {.hotkey = 49227,
+                 .autostart = true,
+                 .monitorClipboard = true,
+                 .emulateIn = "putty.exe; mstsc.exe ",
+                 .pasteIn = std::string("\tCode.exe;Телеграм.exe "_cp1251),
+                 .sharedFolder = " " + unc + "\r\n",
+                 .searchHotkey = 0x6046,
+                 .noAbbreviationsIn = std::string(" Игра.exe;mstsc.exe"_cp1251)};
 
   PugiXmlReader reader;
   XmlParseResult parsed = reader.Parse(WriteSettingsXml(m));
@@ -185,6 +239,8 @@ TEST(WriteSettingsXml, ReadsBackAsTheTrimmedModel) {
             (std::vector<std::string>{std::string(NoGroupName()), std::string("Работа"_cp1251)}));
   Options trimmed = m.options();
   trimmed.emulateIn = "putty.exe; mstsc.exe";
+  trimmed.pasteIn = std::string("Code.exe;Телеграм.exe"_cp1251);
+  trimmed.sharedFolder = unc;
   trimmed.noAbbreviationsIn = std::string("Игра.exe;mstsc.exe"_cp1251);
   EXPECT_EQ(back.options(), trimmed);
 }

@@ -296,24 +296,37 @@ TEST_F(SettingsWindowTest, EscRunsTheReloadRoutine) {
   EXPECT_EQ(reloads, 1);
 }
 
-// The fields of programs show every character and store those outside
-// Windows-1251 as tags; each list stays in its own option.
+// The fields of programs and the folder show every character and store
+// those outside Windows-1251 as tags; each text stays in its own option.
 TEST_F(SettingsWindowTest, OptionsRoundTripThroughTheWindow) {
   struct Case {
-    ShownOptions shown;
+    ShownOptions shown;  // ... emulateIn, noAbbreviationsIn, pasteIn, sharedFolder
     std::string emulate;  // Options::emulateIn
     std::string noabbr;   // Options::noAbbreviationsIn
+    std::string paste;    // Options::pasteIn
+    std::string shared;   // Options::sharedFolder
   };
   const Case cases[] = {
-      {{0xC04B, 0, true, false, "", ""}, "", ""},
-      {{0x4025, 0x4046, false, true, "WindowsTerminal.exe; putty.exe", ""},
-       "WindowsTerminal.exe; putty.exe", ""},
-      {{0, 0xC046, true, true, "Блокнот.exe;ədit.exe", "mstsc.exe; Игра.exe"},
-       Utf8ToCp1251("Блокнот.exe;") + "[U+0259]dit.exe", Utf8ToCp1251("mstsc.exe; Игра.exe")},
-      {{0x0074, 0, false, false, "✓😀.exe", "ə.exe"}, "[U+2713][U+1F600].exe", "[U+0259].exe"},
-      {{0x0074, 0, false, false, "", "game.exe"}, "", "game.exe"},
+      {{0xC04B, 0, true, false, "", "", "", ""}, "", "", "", ""},
+      {{0x4025, 0x4046, false, true, "WindowsTerminal.exe; putty.exe", "", "", ""},
+       "WindowsTerminal.exe; putty.exe", "", "", ""},
+      {{0, 0xC046, true, true, "Блокнот.exe;ədit.exe", "mstsc.exe; Игра.exe", "", ""},
+       Utf8ToCp1251("Блокнот.exe;") + "[U+0259]dit.exe", Utf8ToCp1251("mstsc.exe; Игра.exe"), "",
+       ""},
+      {{0x0074, 0, false, false, "✓😀.exe", "ə.exe", "", ""}, "[U+2713][U+1F600].exe",
+       "[U+0259].exe", "", ""},
+      {{0x0074, 0, false, false, "", "game.exe", "", ""}, "", "game.exe", "", ""},
+      {{0, 0, false, false, "", "", "Code.exe; Телеграм.exe", ""}, "", "",
+       Utf8ToCp1251("Code.exe; Телеграм.exe"), ""},
+      {{0, 0, false, false, "", "", "", "D:\\Записи"}, "", "", "", Utf8ToCp1251("D:\\Записи")},
+      // A UNC path with characters beyond Windows-1251, and a "[" that
+      // would otherwise swallow the tag after it.
+      {{0, 0, false, false, "putty.exe", "", "slack.exe", "\\\\сервер\\[архив ✓\\ə"},
+       "putty.exe", "", "slack.exe",
+       Utf8ToCp1251("\\\\сервер\\") + "[U+005B]" + Utf8ToCp1251("архив ") + "[U+2713]\\[U+0259]"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.sharedFolder);
     settings.OptionsEdited(c.shown);
     EXPECT_EQ(model.options().hotkey, c.shown.hotkey);
     EXPECT_EQ(model.options().searchHotkey, c.shown.searchHotkey);
@@ -321,10 +334,47 @@ TEST_F(SettingsWindowTest, OptionsRoundTripThroughTheWindow) {
     EXPECT_EQ(model.options().monitorClipboard, c.shown.monitorClipboard);
     EXPECT_EQ(model.options().emulateIn, c.emulate) << c.shown.emulateIn;
     EXPECT_EQ(model.options().noAbbreviationsIn, c.noabbr) << c.shown.noAbbreviationsIn;
+    EXPECT_EQ(model.options().pasteIn, c.paste) << c.shown.pasteIn;
+    EXPECT_EQ(model.options().sharedFolder, c.shared);
 
     settings.ModelReloaded();
     EXPECT_EQ(listView.shownOptions, c.shown);
   }
+}
+
+// «Обзор…» opens the chooser at the folder the field holds; the folder
+// chosen is shown in its field and stored, the other options staying as
+// they are, and a cancel changes nothing.
+TEST_F(SettingsWindowTest, BrowseFillsTheSharedFolderAndCancelKeepsIt) {
+  settings.SharedFolderBrowseClick();  // cancelled, from an empty field
+  EXPECT_EQ(listView.shownOptions, std::nullopt);
+  EXPECT_EQ(model.options().sharedFolder, "");
+
+  const ShownOptions edited{.hotkey = 0xC04B,
+                            .autostart = true,
+                            .emulateIn = "putty.exe",
+                            .noAbbreviationsIn = "mstsc.exe",
+                            .pasteIn = "Code.exe",
+                            .sharedFolder = "\\\\сервер\\Общие ✓"};
+  settings.OptionsEdited(edited);
+  folderDialogs.folders = {std::string("\\\\nas\\Записи 😀")};
+  settings.SharedFolderBrowseClick();
+  ShownOptions chosen = edited;
+  chosen.sharedFolder = "\\\\nas\\Записи 😀";
+  EXPECT_EQ(listView.shownOptions, chosen);
+  EXPECT_EQ(model.options().sharedFolder, Utf8ToCp1251("\\\\nas\\Записи ") + "[U+1F600]");
+  EXPECT_EQ(model.options().emulateIn, "putty.exe");
+
+  listView.shownOptions.reset();
+  settings.SharedFolderBrowseClick();  // cancelled
+  EXPECT_EQ(listView.shownOptions, std::nullopt);
+  EXPECT_EQ(model.options().sharedFolder, Utf8ToCp1251("\\\\nas\\Записи ") + "[U+1F600]");
+
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "Folder Общая папка с записями from ",
+                     "Folder Общая папка с записями from \\\\сервер\\Общие ✓",
+                     "Folder Общая папка с записями from \\\\nas\\Записи 😀",
+                 }));
 }
 
 // The main window tells the settings window when its model was reloaded.
@@ -338,7 +388,9 @@ TEST(SettingsWindowHook, FollowsTheMainWindowsReloadsAndSaveChecks) {
   FakeInputBox inputBox(fake.log);
   GroupManager groups(app.model(), groupView, editorView, fake.dialogs, inputBox, listView);
   EntryEditor editor(app.model(), editorView, fake.dialogs, listView, groups);
-  SettingsWindow settings(app.model(), listView, fake.dialogs, editor, [&] { app.BitBtn2Click(); });
+  FakeFileDialogs folderDialogs(fake.log);
+  SettingsWindow settings(app.model(), listView, fake.dialogs, folderDialogs, editor,
+                          [&] { app.BitBtn2Click(); });
   app.SetSettingsView(&settings);
 
   EntryModel saved;

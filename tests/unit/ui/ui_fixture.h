@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake_views.h"
+#include "fakes/fake_file_dialogs.h"
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
 #include "ui/entry_editor.h"
@@ -69,7 +70,8 @@ class UiTest : public ::testing::Test {
   GroupManager groups{model, groupView, editorView, dialogs, inputBox, listView};
   EntryEditor editor{model, editorView, dialogs, listView, groups};
   int reloads = 0;
-  SettingsWindow settings{model, listView, dialogs, editor, [this] { ++reloads; }};
+  FakeFileDialogs folderDialogs{log};
+  SettingsWindow settings{model, listView, dialogs, folderDialogs, editor, [this] { ++reloads; }};
 };
 
 }  // namespace qs::test
