@@ -34,6 +34,7 @@ void TidySettingsFolder(const Platform& platform) {
 MainWindow::MainWindow(const Platform& platform)
     : platform_(platform),
       runs_(platform, *this, model_, abbreviations_),
+      shared_(platform.sharedFolder, platform.files),
       abbreviations_(
           platform.keyboardHook,
           [this](TypedAbbreviation typed) { AbbreviationTyped(std::move(typed)); },
@@ -248,6 +249,12 @@ void MainWindow::Load() {
 // The model holds what was read: the index and the views follow it, then the
 // file's options are applied, when it read.
 void MainWindow::ApplyLoadedSettings(const LoadResult& result) {
+  if (result.status == LoadStatus::Loaded) FollowSharedFolder();
+  // The library's entries follow the user's own in every model read.
+  if (shared_.following()) {
+    model_.ReplaceSharedEntries(shared_.Rows());
+    TellSharedClashes();
+  }
   searchIndex_.Rebuild(model_);
   search_->IndexChanged();
   view_->ModelReloaded();
@@ -387,7 +394,7 @@ void MainWindow::SnippetMenuPopup() {
   platform_.foreground.SetForegroundWindow(platform_.window.Handle());
 }
 
-void MainWindow::Button1Click() { snippetMenu_.Rebuild(model_); }
+void MainWindow::Button1Click() { snippetMenu_.Rebuild(model_, sharedSections_); }
 
 // From the snippet menu and the search window alike.
 void MainWindow::SnippetItemClick(int tag) {
@@ -406,6 +413,7 @@ void MainWindow::OnTimer(TimerId id) {
     case TimerId::Typing: Timer3Timer(); break;
     case TimerId::ClipboardPoll: Timer4Timer(); break;
     case TimerId::SettingsWatch: Timer5Timer(); break;
+    case TimerId::SharedLibrary: SharedLibraryTimer(); break;
   }
 }
 
@@ -446,13 +454,15 @@ void MainWindow::Timer4Timer() {
 // out reload anyway; a run or an open snippet menu holds rows of the model.
 // A look never starts inside another one's reload (an error report's
 // message loop runs the timers).
+// An open menu or search window shows rows by their place in the list:
+// the list must not change under them.
+bool MainWindow::ModelInUse() const {
+  return platform_.window.IsVisible() || runs_.UnderWay() || snippetMenuOpen_ ||
+         search_->IsOpen() || watching_;
+}
+
 void MainWindow::Timer5Timer() {
-  // An open menu or search window shows rows by their place in the list:
-  // the list must not change under them.
-  if (platform_.window.IsVisible() || runs_.UnderWay() || snippetMenuOpen_ || search_->IsOpen() ||
-      watching_) {
-    return;
-  }
+  if (ModelInUse()) return;
   const RaisedFlag watching(watching_);
   Guarded([&] {
     SettingsWatch::Look look = settingsWatch_.LookAt(platform_.files, platform_.xml);
@@ -497,6 +507,62 @@ std::string MainWindow::ShownTrayHint() const {
   const std::size_t lineEnd = hint.find("\r\n");
   if (lineEnd == std::string::npos) return hint.append("\r\n").append(paused);
   return hint.insert(lineEnd + 2, std::string(paused) + "\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// The shared library
+
+// The folder the options name is followed from each read of Settings.xml
+// on; a new one brings its offline copy's entries at once. The look at the
+// folder ticks only while there is one. Each read takes the library's
+// entries as they are now.
+void MainWindow::FollowSharedFolder() {
+  shared_.Follow(model_.options().sharedFolder);
+  if (shared_.following() != sharedTimerOn_) {
+    sharedTimerOn_ = shared_.following();
+    platform_.timers.SetTimerEnabled(TimerId::SharedLibrary, sharedTimerOn_);
+  }
+  // The first look of a new folder reads its offline copy; the rows are
+  // taken into the model right after, by the load.
+  if (shared_.following()) {
+    for (const std::string& message : shared_.Look().messages) platform_.tray.ShowBalloon(message);
+  }
+  sharedSections_ = shared_.Sections();
+  sharedPending_ = false;
+}
+
+// A change waits while the model is in use (the settings window, a run, an
+// open menu); the balloons do not.
+void MainWindow::SharedLibraryTimer() {
+  Guarded([&] {
+    const SharedEntries::Tick tick = shared_.Look();
+    for (const std::string& message : tick.messages) platform_.tray.ShowBalloon(message);
+    if (tick.changed) sharedPending_ = true;
+    if (sharedPending_ && !ModelInUse()) ApplySharedEntries();
+  });
+}
+
+// The library's entries take their place after the user's own; the history
+// keeps its rows and items, which come after them.
+void MainWindow::ApplySharedEntries() {
+  sharedPending_ = false;
+  const ClipboardHistory::Kept kept = history_.Keep(model_);
+  model_.TakeHistoryRows();
+  model_.ReplaceSharedEntries(shared_.Rows());
+  sharedSections_ = shared_.Sections();
+  Button1Click();
+  history_.Restore(kept, model_, snippetMenu_);
+  searchIndex_.Rebuild(model_);
+  search_->IndexChanged();
+  WatchAbbreviations();
+  RefreshTrayHint();
+  TellSharedClashes();
+}
+
+void MainWindow::TellSharedClashes() {
+  for (const std::string& message : shared_.TakeClashMessages(model_.Rows())) {
+    platform_.tray.ShowBalloon(message);
+  }
 }
 
 }  // namespace qs

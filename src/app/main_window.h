@@ -15,6 +15,7 @@
 #include "activation/search_index.h"
 #include "activation/snippet_menu.h"
 #include "app/run_queue.h"
+#include "app/shared_entries.h"
 #include "model/entry_model.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
@@ -83,6 +84,7 @@ class MainWindow final : private RunQueueOwner {
   void Timer3Timer();  // typing run
   void Timer4Timer();  // clipboard poll
   void Timer5Timer();  // the watch on Settings.xml
+  void SharedLibraryTimer();  // the look at the shared folder
 
   EntryModel& model() { return model_; }
   const EntryModel& model() const { return model_; }
@@ -115,6 +117,10 @@ class MainWindow final : private RunQueueOwner {
   void RefreshTrayHint();
   std::string ShownTrayHint() const;
   void WatchAbbreviations();
+  bool ModelInUse() const;
+  void FollowSharedFolder();
+  void ApplySharedEntries();
+  void TellSharedClashes();
 
   Platform platform_;
   SettingsViewHook noView_;
@@ -137,6 +143,10 @@ class MainWindow final : private RunQueueOwner {
   SettingsWatch settingsWatch_;
   bool snippetMenuOpen_ = false;
   bool watching_ = false;  // a look, or the reload it started, is under way
+  SharedEntries shared_;
+  std::vector<SharedMenuSection> sharedSections_;  // the shared files' submenus
+  bool sharedPending_ = false;
+  bool sharedTimerOn_ = false;  // a change of the library waits for the model to be free
   // Watches while the settings window is closed; declared last, so that its
   // hook goes first.
   AbbreviationWatcher abbreviations_;

@@ -37,7 +37,8 @@ ExchangeList ShownList(const EntryModel& model) {
     list.groups.push_back(ShownFromStored(model.Group(j)));
   }
   for (const TextEntry& row : model.Rows()) {
-    if (row.IsHistoryRow()) continue;
+    // The shared library is the department's, already in its folder.
+    if (row.IsHistoryRow() || row.IsShared()) continue;
     list.entries.push_back({ShownFromStored(row.shorttext), ShownFromStored(row.longtext),
                             ShownFromStored(*row.group), ShownFromStored(row.abbreviation)});
   }
