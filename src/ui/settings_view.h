@@ -23,6 +23,9 @@ struct ListRow {
   std::string insertedText;
   std::string group;
   std::string abbreviation;
+  // A shared library's entry, read-only: the list shows it dimmed, its
+  // group column naming the file.
+  bool shared = false;
   friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 

@@ -15,12 +15,21 @@ std::vector<ListRow> ListRows(const std::vector<TextEntry>& rows) {
   std::vector<ListRow> out;
   out.reserve(rows.size());
   for (const auto& row : rows) {
+    std::string group = ShownFromStored(row.group.value_or(std::string()));
+    if (row.IsShared()) {
+      const std::string file = ShownFromStored(row.sharedFile);
+      group = *row.group == NoGroupName() ? file : file + " / " + group;
+    }
     out.push_back({ShownFromStored(row.shorttext), ShownFromStored(row.longtext),
-                   ShownFromStored(row.group.value_or(std::string())),
-                   ShownFromStored(TrimView(row.abbreviation))});
+                   std::move(group), ShownFromStored(TrimView(row.abbreviation)),
+                   row.IsShared()});
   }
   return out;
 }
+
+// What the user's list says of a row the shared folder owns.
+constexpr std::string_view kSharedRowMessage =
+    "Это запись из общей папки: её можно изменить только в самой папке"_cp1251;
 
 constexpr RowCommand kRowCommands[] = {RowCommand::Edit, RowCommand::Delete, RowCommand::MoveUp,
                                        RowCommand::MoveDown};
@@ -48,8 +57,21 @@ void SettingsWindow::ShowRows(std::optional<std::size_t> select) {
   view_.SelectRow(select);
 }
 
+// A shared row takes no command; a row of the user's does not trade
+// places with one.
 void SettingsWindow::ListView1Click() {
-  const CommandStates states = CommandStatesFor(Selected(), model_.RowCount());
+  const auto selected = Selected();
+  CommandStates states = CommandStatesFor(selected, model_.RowCount());
+  if (selected) {
+    const auto sharedAt = [&](long long i) {
+      return i >= 0 && i < static_cast<long long>(model_.RowCount()) &&
+             model_.Row(static_cast<std::size_t>(i)).IsShared();
+    };
+    const auto at = static_cast<long long>(*selected);
+    if (sharedAt(at)) states = {};
+    if (sharedAt(at - 1)) states.moveUp = false;
+    if (sharedAt(at + 1)) states.moveDown = false;
+  }
   for (const RowCommand command : kRowCommands) {
     view_.SetCommandEnabled(command, states.Enabled(command));
   }
@@ -71,6 +93,10 @@ void SettingsWindow::SpeedButton2Click() {
     dialogs_.ShowMessage("Не выделена запись"_cp1251);
     return;
   }
+  if (model_.Row(*selected).IsShared()) {
+    dialogs_.ShowMessage(kSharedRowMessage);
+    return;
+  }
   editor_.OpenToEdit(*selected);
   ShowRows(selected);
 }
@@ -83,6 +109,10 @@ void SettingsWindow::SpeedButton3Click() {
   const auto selected = Selected();
   if (!selected) {
     dialogs_.ShowMessage("Не выделена запись"_cp1251);
+    return;
+  }
+  if (model_.Row(*selected).IsShared()) {
+    dialogs_.ShowMessage(kSharedRowMessage);
     return;
   }
   if (!dialogs_.Confirm("Вы действительно хотите удалить запись?"_cp1251, "Quipstream")) return;

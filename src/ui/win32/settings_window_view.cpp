@@ -355,6 +355,8 @@ std::optional<std::size_t> SettingsWindowView::SelectedRow() const {
 }
 
 void SettingsWindowView::ShowRows(const std::vector<ListRow>& rows) {
+  sharedRows_.assign(rows.size(), false);
+  for (std::size_t i = 0; i < rows.size(); ++i) sharedRows_[i] = rows[i].shared;
   BeginUpdate();
   HWND list = Item(kListView1);
   ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
@@ -584,9 +586,26 @@ LRESULT SettingsWindowView::OnListNotify(const NMHDR& header) {
     case NM_CLICK: logic_->ListView1Click(); break;
     case NM_DBLCLK: logic_->ListView1DblClick(); break;
     case LVN_BEGINDRAG: drag_.Begin(header.hwndFrom, window_); break;
+    case NM_CUSTOMDRAW: return OnListCustomDraw(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
     default: break;
   }
   return 0;
+}
+
+// The shared library's rows are drawn in the dimmed text colour.
+LRESULT SettingsWindowView::OnListCustomDraw(const NMLVCUSTOMDRAW& draw) {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      const auto row = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+      if (row < sharedRows_.size() && sharedRows_[row]) {
+        const_cast<NMLVCUSTOMDRAW&>(draw).clrText = ::GetSysColor(COLOR_GRAYTEXT);
+        return CDRF_NEWFONT;
+      }
+      return CDRF_DODEFAULT;
+    }
+    default: return CDRF_DODEFAULT;
+  }
 }
 
 // PopupMenu2 belongs to the list alone. Opened from the keyboard, it shows

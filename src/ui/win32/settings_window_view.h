@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/win32/handle_types.h"
 #include "ui/settings_view.h"
@@ -85,6 +86,7 @@ class SettingsWindowView final : public SettingsView {
   void OnCommand(int id, int code);
   void OnOptionsEdited();
   LRESULT OnListNotify(const NMHDR& header);
+  LRESULT OnListCustomDraw(const NMLVCUSTOMDRAW& draw);
   void OnContextMenu(HWND control, LPARAM at);
   void OnDragMove(POINT screen);
   void OnDrop(POINT screen);
@@ -114,6 +116,7 @@ class SettingsWindowView final : public SettingsView {
   ExchangeButtons exchangeButtons_;
   FocusKeeper focus_;
   bool focusSaveOnActivate_ = true;
+  std::vector<bool> sharedRows_;  // by row: drawn dimmed
 };
 
 }  // namespace qs::win32

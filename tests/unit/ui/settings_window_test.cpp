@@ -208,6 +208,48 @@ TEST_F(SettingsWindowTest, EditAndDeleteWithNothingSelectedSayWhy) {
   EXPECT_EQ(ModelMenuTexts(), (Order{"A", "B", "C", "D"}));
 }
 
+// The shared library's rows come after the user's own, dimmed with their
+// file's name; none of them takes a command, and the user's rows keep out
+// of their block whatever the user tries.
+TEST_F(SettingsWindowTest, SharedRowsAreListedButNeverChanged) {
+  SetRows({"A", "B"});
+  const std::string file(Utf8ToCp1251("Отдел"));
+  model.ReplaceSharedEntries({TextEntry{"S1", "t", std::string(NoGroupName()), "", file},
+                              TextEntry{"S2", "t", Utf8ToCp1251("Адреса"), "", file}});
+  settings.ModelReloaded();
+  ASSERT_EQ(listView.rows.size(), 4u);
+  EXPECT_FALSE(listView.rows[1].shared);
+  EXPECT_TRUE(listView.rows[2].shared);
+  EXPECT_EQ(listView.rows[2].group, "Отдел");
+  EXPECT_EQ(listView.rows[3].group, "Отдел / Адреса");
+
+  Click(2);
+  EXPECT_EQ(Shown(listView), kAllOff);
+  Click(1);  // the user's last row: it does not go down among the shared ones
+  EXPECT_EQ(Shown(listView), (CommandStates{true, true, true, false}));
+
+  listView.selected = 3;
+  settings.SpeedButton2Click();
+  settings.ListView1DblClick();
+  settings.SpeedButton3Click();
+  const std::string why = "Это запись из общей папки: её можно изменить только в самой папке";
+  EXPECT_EQ(Messages(), (Order{why, why, why}));
+  EXPECT_EQ(editorView.shown, 0);
+
+  // Moves that would mix the two blocks change nothing or stop at the edge.
+  EXPECT_FALSE(settings.ExchangeRows(1, 2));
+  listView.selected = 2;  // a shared row dragged onto the first
+  settings.ListView1DragDrop(0);
+  EXPECT_EQ(ModelMenuTexts(), (Order{"A", "B", "S1", "S2"}));
+  listView.selected = 0;  // the user's first row dropped after the last shared one
+  settings.ListView1DragDrop(3);
+  EXPECT_EQ(ModelMenuTexts(), (Order{"B", "A", "S1", "S2"}));
+
+  // A new entry of the user's joins their own, before the shared ones.
+  model.AppendEntry("C", "t", std::string(NoGroupName()));
+  EXPECT_EQ(ModelMenuTexts(), (Order{"B", "A", "C", "S1", "S2"}));
+}
+
 TEST_F(SettingsWindowTest, DragAndDropPutsTheRowAfterTheTarget) {
   struct Case {
     const char* name;
