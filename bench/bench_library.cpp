@@ -4,7 +4,7 @@
 // reader, side by side in one run. Prints, as ratios to that load:
 // - start-up: the first look with no offline copy (all 200 files read and
 //   parsed into the library, and the offline copy written), and the parse
-//   of the 200 files alone;
+//   of the 200 files alone, beside the same parse through a document tree;
 // - a start with the offline copy in place and nothing changed since;
 // - a reload after one file changed (that file read again, the offline
 //   copy written again);
@@ -20,11 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "exchange/json_exchange.h"
+#include "exchange/text_decoding.h"
 #include "expansion/stored_text.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_shared_folder.h"
@@ -184,6 +186,21 @@ int main() {
   });
   Print("parse of the 200 files into the library", parseMs, settingsMs);
 
+  // The same files through a document tree, as an import reads them: what
+  // building the entries straight from the parser's events saves.
+  const double treeMs = BestMs([&] {
+    qs::SharedLibrary library;
+    for (const auto& [name, bytes] : data.files) {
+      const std::optional<std::string> text = qs::TextOfFile(bytes);
+      if (!text) std::abort();
+      const qs::JsonRead read = qs::ReadJson(*text);
+      if (!read.ok) std::abort();
+      library.files.push_back(qs::SharedFileOf({name, 1, bytes.size()}, read.file.list));
+    }
+    std::sort(library.files.begin(), library.files.end(), qs::LibraryOrder);
+  });
+  Print("  the same through a document tree (ReadJson)", treeMs, settingsMs);
+
   long long libraryHeap = 0;
   const double coldMs = BestMs([&] {
     files.files.erase(offline);
@@ -203,6 +220,11 @@ int main() {
     if (follower.library().files.size() != kFiles) std::abort();
   });
   Print("start-up from the offline copy, nothing changed", warmMs, settingsMs);
+  const std::string& copyText = files.files.at(offline);
+  const double copyReadMs = BestMs([&] {
+    if (!qs::ReadOfflineCopy(copyText)) std::abort();
+  });
+  Print("  of which the offline copy read", copyReadMs, settingsMs);
 
   qs::LibraryFollower follower(folder, files, kFolder, offline);
   follower.Look();

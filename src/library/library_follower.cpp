@@ -87,6 +87,7 @@ void LibraryFollower::Apply(FolderLook folderLook, LibraryLook& look) {
   look.reached = folderLook.reached;
   // An unreachable folder, or one listed only in part, keeps the library.
   if (!folderLook.reached) return;
+  bool fromFolder = false;
 
   std::unordered_map<std::string, std::size_t> held;
   for (std::size_t i = 0; i < library_.files.size(); ++i) held.emplace(library_.files[i].stamp.name, i);
@@ -120,17 +121,22 @@ void LibraryFollower::Apply(FolderLook folderLook, LibraryLook& look) {
     }
     failures_.erase(name);
     next.push_back(std::move(read.file));
-    look.changed = true;
+    fromFolder = true;
     look.changedFiles.push_back(name);
   }
   for (const auto& [name, index] : held) {
-    if (!listed.count(name)) look.changed = true;  // removed
+    if (!listed.count(name)) fromFolder = true;  // removed
   }
   std::erase_if(failures_, [&](const auto& item) { return !listed.count(item.first); });
 
   std::sort(next.begin(), next.end(), LibraryOrder);
   library_.files = std::move(next);
-  if (look.changed) WriteOfflineCopy(look);
+  // The copy follows what came from the folder; a start that found it as
+  // the copy held it does not write it again.
+  if (fromFolder) {
+    look.changed = true;
+    WriteOfflineCopy(look);
+  }
 }
 
 // A version that fails once may be a file caught while it was written (its

@@ -1,148 +1,140 @@
 #include "library/offline_copy.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "expansion/stored_text.h"
-#include "library/json_cursor.h"
+#include "library/json_walker.h"
 
 namespace qs {
 
 namespace {
 
-// A string member's value; anything else is passed over and gives none.
-void ReadStringOr(JsonCursor& json, std::string& out) {
-  if (!json.ReadString(out)) json.SkipValue();
-}
+using Json = nlohmann::ordered_json;
 
-void ReadStrings(JsonCursor& json, std::vector<std::string>& out) {
-  if (json.Peek() != JsonCursor::Kind::Array) return json.SkipValue();
-  json.EnterArray();
-  std::string item;
-  while (json.NextItem()) {
-    if (json.ReadString(item)) {
-      out.push_back(item);
-    } else {
-      json.SkipValue();
+enum class CopyRole { Top, Skipped, Copy, Files, File, Groups, Entries, Entry };
+
+// The copy as this program writes it; a member of another kind than it
+// writes is passed over, and a file record without a library file's name
+// with it.
+class CopyReader final : public JsonWalker<CopyRole> {
+ public:
+  using Role = CopyRole;
+
+  OfflineCopy copy;
+  bool hasFiles = false;
+
+ private:
+  enum class Member { Other, Folder, Files, Name, LastWrite, Size, Groups, Entries, Menu, Text, Group, Abbreviation };
+
+  void Key(Role object, std::string& key) override {
+    switch (object) {
+      case Role::Copy:
+        member_ = key == "folder" ? Member::Folder : key == "files" ? Member::Files : Member::Other;
+        return;
+      case Role::File:
+        member_ = key == "file"        ? Member::Name
+                  : key == "lastWrite" ? Member::LastWrite
+                  : key == "size"      ? Member::Size
+                  : key == "groups"    ? Member::Groups
+                  : key == "entries"   ? Member::Entries
+                                       : Member::Other;
+        return;
+      default:
+        member_ = key == "menu"           ? Member::Menu
+                  : key == "text"         ? Member::Text
+                  : key == "group"        ? Member::Group
+                  : key == "abbreviation" ? Member::Abbreviation
+                                          : Member::Other;
     }
   }
-}
 
-void ReadEntries(JsonCursor& json, std::vector<ExchangeEntry>& out) {
-  if (json.Peek() != JsonCursor::Kind::Array) return json.SkipValue();
-  json.EnterArray();
-  std::string key;
-  while (json.NextItem()) {
-    if (json.Peek() != JsonCursor::Kind::Object) {
-      json.SkipValue();
-      continue;
+  Role Opened(Role parent, bool isObject) override {
+    switch (parent) {
+      case Role::Top:
+        return isObject ? Role::Copy : Role::Skipped;
+      case Role::Copy:
+        if (isObject || member_ != Member::Files) return Role::Skipped;
+        hasFiles = true;
+        return Role::Files;
+      case Role::Files:
+        if (!isObject) return Role::Skipped;
+        stamp_ = {};
+        list_ = {};
+        return Role::File;
+      case Role::File:
+        if (isObject) return Role::Skipped;
+        return member_ == Member::Groups    ? Role::Groups
+               : member_ == Member::Entries ? Role::Entries
+                                            : Role::Skipped;
+      case Role::Entries:
+        if (!isObject) return Role::Skipped;
+        list_.entries.emplace_back();
+        return Role::Entry;
+      default:
+        return Role::Skipped;
     }
-    ExchangeEntry e;
-    json.EnterObject();
-    while (json.NextMember(key)) {
-      std::string* field = key == "menu"           ? &e.menu
-                           : key == "text"         ? &e.text
-                           : key == "group"        ? &e.group
-                           : key == "abbreviation" ? &e.abbreviation
-                                                   : nullptr;
-      if (field) {
-        ReadStringOr(json, *field);
-      } else {
-        json.SkipValue();
+  }
+
+  void Closed(Role role) override {
+    if (role == Role::File && IsLibraryFileName(stamp_.name)) {
+      copy.library.files.push_back(SharedFileOf(stamp_, list_));
+    }
+  }
+
+  void Value(Role parent, JsonScalar value) override {
+    const bool isString = value.kind == JsonScalar::Kind::String;
+    if (parent == Role::Groups) {
+      if (isString) list_.groups.push_back(std::move(*value.text));
+      return;
+    }
+    if (value.kind == JsonScalar::Kind::Integer) {
+      if (parent == Role::File && member_ == Member::LastWrite) stamp_.lastWrite = value.integer;
+      if (parent == Role::File && member_ == Member::Size && value.integer >= 0) {
+        stamp_.size = static_cast<std::uint64_t>(value.integer);
       }
+      return;
     }
-    out.push_back(std::move(e));
-  }
-}
-
-std::optional<SharedFile> ReadFileRecord(JsonCursor& json) {
-  if (json.Peek() != JsonCursor::Kind::Object) {
-    json.SkipValue();
-    return std::nullopt;
-  }
-  FolderFile stamp;
-  ExchangeList list;
-  std::string key;
-  json.EnterObject();
-  while (json.NextMember(key)) {
-    std::int64_t number = 0;
-    if (key == "file") {
-      ReadStringOr(json, stamp.name);
-    } else if (key == "lastWrite" || key == "size") {
-      if (!json.ReadInteger(number)) {
-        json.SkipValue();
-      } else if (key == "lastWrite") {
-        stamp.lastWrite = number;
-      } else if (number >= 0) {
-        stamp.size = static_cast<std::uint64_t>(number);
-      }
-    } else if (key == "groups") {
-      ReadStrings(json, list.groups);
-    } else if (key == "entries") {
-      ReadEntries(json, list.entries);
-    } else {
-      json.SkipValue();
+    if (!isString) return;
+    std::string* text = nullptr;
+    if (parent == Role::Copy && member_ == Member::Folder) text = &copy.folder;
+    if (parent == Role::File && member_ == Member::Name) text = &stamp_.name;
+    if (parent == Role::Entry) {
+      ExchangeEntry& e = list_.entries.back();
+      text = member_ == Member::Menu           ? &e.menu
+             : member_ == Member::Text         ? &e.text
+             : member_ == Member::Group        ? &e.group
+             : member_ == Member::Abbreviation ? &e.abbreviation
+                                               : nullptr;
     }
+    if (text) *text = std::move(*value.text);
   }
-  if (!json.ok() || !IsLibraryFileName(stamp.name)) return std::nullopt;
-  return SharedFileOf(stamp, list);
-}
 
-// A JSON string of UTF-8 text: quotes, backslashes and control characters
-// escaped, every other character as itself.
-void AppendString(std::string& out, std::string_view text) {
-  out += '"';
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c != '"' && c != '\\' && c >= 0x20) continue;
-    out.append(text.data() + plain, i - plain);
-    plain = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: {
-        constexpr char kHex[] = "0123456789abcdef";
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
-    }
-  }
-  out.append(text.data() + plain, text.size() - plain);
-  out += '"';
-}
+  Member member_ = Member::Other;
+  FolderFile stamp_;
+  ExchangeList list_;
+};
 
-void AppendStored(std::string& out, std::string_view stored) {
-  AppendString(out, ShownFromStored(stored));
-}
-
-void AppendFile(std::string& out, const SharedFile& file) {
-  out += "\n  {\"file\": ";
-  AppendString(out, file.stamp.name);
-  out += ", \"lastWrite\": " + std::to_string(file.stamp.lastWrite);
-  out += ", \"size\": " + std::to_string(file.stamp.size);
-  out += ",\n   \"groups\": [";
-  for (std::size_t i = 0; i < file.groups.size(); ++i) {
-    if (i) out += ", ";
-    AppendStored(out, file.groups[i]);
+Json FileRecord(const SharedFile& file) {
+  Json groups = Json::array();
+  for (const std::string& group : file.groups) groups.push_back(ShownFromStored(group));
+  Json entries = Json::array();
+  for (const TextEntry& e : file.entries) {
+    Json entry = Json::object();
+    entry["menu"] = ShownFromStored(e.shorttext);
+    entry["text"] = ShownFromStored(e.longtext);
+    entry["group"] = ShownFromStored(e.group.value_or(std::string()));
+    entry["abbreviation"] = ShownFromStored(e.abbreviation);
+    entries.push_back(std::move(entry));
   }
-  out += "],\n   \"entries\": [";
-  for (std::size_t i = 0; i < file.entries.size(); ++i) {
-    const TextEntry& e = file.entries[i];
-    out += i ? ",\n    {\"menu\": " : "\n    {\"menu\": ";
-    AppendStored(out, e.shorttext);
-    out += ", \"text\": ";
-    AppendStored(out, e.longtext);
-    out += ", \"group\": ";
-    AppendStored(out, e.group.value_or(std::string()));
-    out += ", \"abbreviation\": ";
-    AppendStored(out, e.abbreviation);
-    out += '}';
-  }
-  out += "]}";
+  Json record = Json::object();
+  record["file"] = file.stamp.name;
+  record["lastWrite"] = file.stamp.lastWrite;
+  record["size"] = file.stamp.size;
+  record["groups"] = std::move(groups);
+  record["entries"] = std::move(entries);
+  return record;
 }
 
 }  // namespace
@@ -151,43 +143,22 @@ std::string OfflineCopyPath(const FilePort& files) {
   return files.ExecutableFolder() + kOfflineCopyFileName;
 }
 
-// Written by hand: the library is rewritten at every change of a file, and
-// a document tree of it would cost several times the text.
 std::string WriteOfflineCopy(const OfflineCopy& copy) {
-  std::string out = "{\"folder\": ";
-  AppendString(out, copy.folder);
-  out += ",\n \"files\": [";
-  for (std::size_t i = 0; i < copy.library.files.size(); ++i) {
-    if (i) out += ',';
-    AppendFile(out, copy.library.files[i]);
-  }
-  out += "]}\n";
-  return out;
+  Json files = Json::array();
+  for (const SharedFile& file : copy.library.files) files.push_back(FileRecord(file));
+  Json document = Json::object();
+  document["folder"] = copy.folder;
+  document["files"] = std::move(files);
+  // Characters as themselves; a name that is no UTF-8 must not lose the
+  // whole copy.
+  return document.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::optional<OfflineCopy> ReadOfflineCopy(std::string_view bytes) {
-  JsonCursor json(bytes);
-  OfflineCopy copy;
-  bool hasFiles = false;
-  std::string key;
-  if (json.Peek() != JsonCursor::Kind::Object) return std::nullopt;
-  json.EnterObject();
-  while (json.NextMember(key)) {
-    if (key == "folder") {
-      ReadStringOr(json, copy.folder);
-    } else if (key == "files" && json.Peek() == JsonCursor::Kind::Array) {
-      hasFiles = true;
-      json.EnterArray();
-      while (json.NextItem()) {
-        if (auto file = ReadFileRecord(json)) copy.library.files.push_back(std::move(*file));
-      }
-    } else {
-      json.SkipValue();
-    }
-  }
-  if (!json.Finish() || !hasFiles) return std::nullopt;
-  std::sort(copy.library.files.begin(), copy.library.files.end(), LibraryOrder);
-  return copy;
+  CopyReader reader;
+  if (!reader.Walk(bytes).ok || !reader.hasFiles) return std::nullopt;
+  std::sort(reader.copy.library.files.begin(), reader.copy.library.files.end(), LibraryOrder);
+  return std::move(reader.copy);
 }
 
 }  // namespace qs

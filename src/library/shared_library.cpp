@@ -1,13 +1,14 @@
 #include "library/shared_library.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_set>
 
 #include "activation/abbreviation_rules.h"
 #include "exchange/text_decoding.h"
 #include "expansion/stored_text.h"
-#include "library/json_cursor.h"
+#include "library/json_walker.h"
 #include "model/ascii_case.h"
 #include "model/cp1251.h"
 #include "model/text_fold.h"
@@ -51,11 +52,12 @@ std::string Stored(std::string_view shown) {
 }
 
 // Where the syntax broke, as an editor shows it: line and column from 1,
-// in characters.
+// in characters. `byte` counts the bytes read up to and with the offending
+// one, as the parser tells it.
 std::string PlaceOf(std::string_view text, std::size_t byte) {
   std::size_t line = 1;
   std::size_t column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
       ++line;
@@ -71,86 +73,120 @@ std::string PlaceOf(std::string_view text, std::size_t byte) {
   return place;
 }
 
-// A field of an entry: a string, or null for none; anything else makes
-// the entry no entry.
-bool ReadField(JsonCursor& json, std::string& out) {
-  if (json.ReadString(out)) return true;
-  out.clear();
-  if (json.ReadNull()) return true;
-  json.SkipValue();
-  return false;
-}
+enum class ExportRole { Top, Skipped, Document, Groups, Entries, Entry };
 
-// One record of "entries", as an import takes it: an object with the
-// strings "menu" and "text" and optionally "group" and "abbreviation".
-std::optional<ExchangeEntry> ReadEntry(JsonCursor& json) {
-  if (json.Peek() != JsonCursor::Kind::Object) {
-    json.SkipValue();
-    return std::nullopt;
-  }
-  ExchangeEntry entry;
-  bool fit = true;
-  bool hasMenu = false;
-  bool hasText = false;
-  std::string key;
-  json.EnterObject();
-  while (json.NextMember(key)) {
-    std::string* field = key == "menu"           ? (hasMenu = true, &entry.menu)
-                         : key == "text"         ? (hasText = true, &entry.text)
-                         : key == "group"        ? &entry.group
-                         : key == "abbreviation" ? &entry.abbreviation
-                                                 : nullptr;
-    if (!field) {
-      json.SkipValue();
-    } else if (!ReadField(json, *field)) {
-      fit = false;
-    }
-  }
-  if (!fit || !hasMenu || !hasText) return std::nullopt;
-  DropControlCharacters(entry);
-  if (!HasMenuAndText(entry)) return std::nullopt;
-  return entry;
-}
+// The export format's document as an import takes it: "entries" a list
+// whose records are objects with "menu" and "text" and every field a
+// string, null (none) or absent; "groups" a list whose strings count. A key
+// given twice counts with its last value, as in a document tree.
+class ExportReader final : public JsonWalker<ExportRole> {
+ public:
+  using Role = ExportRole;
 
-// The export format's document; none when it has no "entries" list (or
-// breaks the syntax, which the cursor tells).
-std::optional<ExchangeList> ReadExportList(JsonCursor& json) {
   ExchangeList list;
   bool hasEntries = false;
-  std::string key;
-  if (json.Peek() != JsonCursor::Kind::Object) {
-    json.SkipValue();
-    json.Finish();
-    return std::nullopt;
-  }
-  json.EnterObject();
-  while (json.NextMember(key)) {
-    if (key == "groups" && json.Peek() == JsonCursor::Kind::Array) {
-      json.EnterArray();
-      std::string group;
-      while (json.NextItem()) {
-        if (json.ReadString(group)) {
-          DropControlCharacters(group);
-          list.groups.push_back(group);
-        } else {
-          json.SkipValue();
-        }
-      }
-    } else if (key == "entries" && json.Peek() == JsonCursor::Kind::Array) {
-      hasEntries = true;
-      list.entries.clear();
-      json.EnterArray();
-      while (json.NextItem()) {
-        if (auto entry = ReadEntry(json)) list.entries.push_back(std::move(*entry));
-      }
+
+ private:
+  enum class Member { Other, Groups, Entries, Menu, Text, Group, Abbreviation };
+  // A field's last value: none yet, a text, or one no entry has.
+  enum class Field : unsigned char { Absent, Taken, Wrong };
+
+  void Key(Role object, std::string& key) override {
+    if (object == Role::Document) {
+      member_ = key == "entries" ? Member::Entries : key == "groups" ? Member::Groups : Member::Other;
     } else {
-      json.SkipValue();
+      member_ = key == "menu"           ? Member::Menu
+                : key == "text"         ? Member::Text
+                : key == "group"        ? Member::Group
+                : key == "abbreviation" ? Member::Abbreviation
+                                        : Member::Other;
     }
   }
-  json.Finish();
-  if (!json.ok() || !hasEntries) return std::nullopt;
-  return list;
-}
+
+  Role Opened(Role parent, bool isObject) override {
+    switch (parent) {
+      case Role::Top:
+        return isObject ? Role::Document : Role::Skipped;
+      case Role::Document:
+        Replace();
+        if (isObject || member_ == Member::Other) return Role::Skipped;
+        if (member_ == Member::Groups) return Role::Groups;
+        hasEntries = true;
+        return Role::Entries;
+      case Role::Entries:
+        if (!isObject) return Role::Skipped;
+        entry_ = {};
+        fields_ = {};
+        return Role::Entry;
+      case Role::Entry:
+        Set(Field::Wrong);
+        return Role::Skipped;
+      default:
+        return Role::Skipped;
+    }
+  }
+
+  void Closed(Role role) override {
+    if (role != Role::Entry) return;
+    if (FieldOf(Member::Menu) == Field::Absent || FieldOf(Member::Text) == Field::Absent) return;
+    if (std::find(fields_.begin(), fields_.end(), Field::Wrong) != fields_.end()) return;
+    DropControlCharacters(entry_);
+    if (HasMenuAndText(entry_)) list.entries.push_back(std::move(entry_));
+  }
+
+  void Value(Role parent, JsonScalar value) override {
+    if (parent == Role::Document) {
+      Replace();
+    } else if (parent == Role::Groups && value.kind == JsonScalar::Kind::String) {
+      DropControlCharacters(*value.text);
+      list.groups.push_back(std::move(*value.text));
+    } else if (parent == Role::Entry) {
+      std::string* text = TextOf(member_);
+      if (!text) return;
+      if (value.kind == JsonScalar::Kind::String) {
+        *text = std::move(*value.text);
+        Set(Field::Taken);
+      } else if (value.kind == JsonScalar::Kind::Null) {
+        text->clear();
+        Set(Field::Taken);
+      } else {
+        Set(Field::Wrong);
+      }
+    }
+  }
+
+  // A member of the document given again: its earlier value no longer counts.
+  void Replace() {
+    if (member_ == Member::Entries) {
+      list.entries.clear();
+      hasEntries = false;
+    } else if (member_ == Member::Groups) {
+      list.groups.clear();
+    }
+  }
+
+  std::string* TextOf(Member m) {
+    switch (m) {
+      case Member::Menu: return &entry_.menu;
+      case Member::Text: return &entry_.text;
+      case Member::Group: return &entry_.group;
+      case Member::Abbreviation: return &entry_.abbreviation;
+      default: return nullptr;
+    }
+  }
+
+  Field& FieldOf(Member m) {
+    return fields_[static_cast<std::size_t>(m) - static_cast<std::size_t>(Member::Menu)];
+  }
+
+  void Set(Field state) {
+    if (TextOf(member_)) FieldOf(member_) = state;
+  }
+
+  Member member_ = Member::Other;
+  ExchangeEntry entry_;
+  std::array<Field, 4> fields_{};  // menu, text, group, abbreviation
+};
 
 std::string SortKey(const SharedFile& file) {
   std::string key;
@@ -219,19 +255,22 @@ SharedFileRead ReadSharedFile(const FolderFile& stamp, std::string_view bytes) {
     read.error = "не удалось определить кодировку файла"_cp1251;
     return read;
   }
-  JsonCursor json(*text);
-  std::optional<ExchangeList> list = ReadExportList(json);
-  if (!json.ok()) {
-    read.error = "это не JSON: ошибка разбора, "_cp1251;
-    read.error += PlaceOf(*text, json.errorAt());
+  ExportReader reader;
+  const JsonWalkResult walk = reader.Walk(*text);
+  if (!walk.ok) {
+    read.error = "это не JSON: ошибка разбора"_cp1251;
+    if (walk.errorByte) {
+      read.error += ", ";
+      read.error += PlaceOf(*text, *walk.errorByte);
+    }
     return read;
   }
-  if (!list) {
+  if (!reader.hasEntries) {
     read.error = "в файле нет списка записей «entries»"_cp1251;
     return read;
   }
   read.ok = true;
-  read.file = SharedFileOf(stamp, *list);
+  read.file = SharedFileOf(stamp, reader.list);
   return read;
 }
 

@@ -12,7 +12,10 @@ EntryModel::EntryModel() { ResetGroups(); }
 
 void EntryModel::AppendEntry(std::string shorttext, std::string longtext, std::string group,
                              std::string abbreviation) {
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(FirstSharedRow()),
+  // A file being read appends to entries alone: no search for the place.
+  const bool atEnd = rows_.empty() || (!rows_.back().IsShared() && !rows_.back().IsHistoryRow());
+  const std::size_t at = atEnd ? rows_.size() : FirstSharedRow();
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
                {std::move(shorttext), std::move(longtext), std::move(group), std::move(abbreviation)});
 }
 

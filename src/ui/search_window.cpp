@@ -125,6 +125,11 @@ SearchRowText SearchWindow::RowText(std::size_t position) const {
     row.group = Cp1251ToUtf8(HistoryGroupName());
   } else {
     row.group = OneLine(ShownFromStored(*entry.group));
+    // A shared entry shows its file, as the settings window's list does.
+    if (entry.IsShared()) {
+      const std::string file = OneLine(ShownFromStored(entry.sharedFile));
+      row.group = *entry.group == NoGroupName() ? file : file + " / " + row.group;
+    }
     row.start = OneLine(ShownFromStored(CutStoredText(entry.longtext, kStartCharacters)));
   }
   return row;

@@ -124,7 +124,7 @@ LRESULT MainWindowShell::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       if (wParam == kTrayRetryTimer) {
         if (tray_) tray_->OnRetryTimer();
       } else if (core_ && wParam >= static_cast<WPARAM>(TimerId::Startup) &&
-                 wParam <= static_cast<WPARAM>(TimerId::SettingsWatch)) {
+                 wParam <= static_cast<WPARAM>(TimerId::SharedLibrary)) {
         core_->OnTimer(static_cast<TimerId>(wParam));
       }
       return 0;
