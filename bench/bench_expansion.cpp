@@ -102,6 +102,10 @@ class NullTyping : public qs::TypingPort {
   std::string WindowClassName(qs::WindowHandle) override { return "Edit"; }
   std::string ExecutableName(qs::WindowHandle) override { return "notepad.exe"; }
   char16_t LineBreakUnitFor(qs::WindowHandle) override { return u'\r'; }
+  std::optional<qs::SavedClipboard> SaveClipboard() override { return std::nullopt; }
+  bool OfferPaste(std::u16string_view) override { return false; }
+  bool PasteTaken() override { return false; }
+  bool RestoreClipboard(const qs::SavedClipboard&) override { return false; }
 };
 
 class NullClipboard : public qs::ClipboardPort {
