@@ -12,23 +12,7 @@ namespace qs {
 
 namespace {
 
-// CR LF, LF or a lone CR each become CR LF: the line break the typing run
-// and the editor know.
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += "\r\n";
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string Stored(std::string_view shown) { return Trim(StoredFromUtf8(WithCrLf(shown))); }
+std::string Stored(std::string_view shown) { return StoredFromExchanged(shown); }
 
 // One key for all four fields; each is preceded by its length, so no two
 // different entries share a key.
@@ -103,6 +87,41 @@ class Merge {
 };
 
 }  // namespace
+
+namespace {
+
+// CR LF, LF or a lone CR each become CR LF: the line break the typing run
+// and the editor know.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\r\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Whether every line break is CR LF already, as the export writes them.
+bool AllCrLf(std::string_view text) {
+  for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos;
+       i = text.find_first_of("\r\n", i + 2)) {
+    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A library of thousands of entries is read at every start: texts already
+// in the export's form are not copied once more.
+std::string StoredFromExchanged(std::string_view shown) {
+  return Trim(AllCrLf(shown) ? StoredFromUtf8(shown) : StoredFromUtf8(WithCrLf(shown)));
+}
 
 MergeCounts MergeImport(EntryModel& model, const ExchangeList& list) {
   Merge merge(model);

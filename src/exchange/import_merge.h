@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "exchange/exchange_list.h"
 #include "model/entry_model.h"
@@ -27,5 +29,10 @@ struct MergeCounts {
 // has, or whose abbreviation the entry editor would refuse, keeps its other
 // fields and loses the abbreviation.
 MergeCounts MergeImport(EntryModel& model, const ExchangeList& list);
+
+// A text of an exchanged entry in the stored form, as the entry editor
+// stores it: characters outside Windows-1251 as [U+XXXX] tags, every line
+// break as CR LF, trimmed.
+std::string StoredFromExchanged(std::string_view shown);
 
 }  // namespace qs

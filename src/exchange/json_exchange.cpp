@@ -12,9 +12,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Where the parser stopped, as a line and a column (both from 1) in
-// characters, as an editor shows them; CR LF, LF and a lone CR end a line.
-std::string PlaceOf(std::string_view text, std::size_t byte) {
+}  // namespace
+
+std::string JsonErrorPlace(std::string_view text, std::size_t byte) {
   std::size_t line = 1;
   std::size_t column = 1;
   const std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -34,6 +34,8 @@ std::string PlaceOf(std::string_view text, std::size_t byte) {
   place += std::to_string(column);
   return place;
 }
+
+namespace {
 
 // A field of an entry: absent or null gives the empty text; anything else
 // that is not a string gives none.
@@ -68,7 +70,7 @@ JsonRead ReadJson(std::string_view text) {
     document = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     read.error += "это не JSON: ошибка разбора, "_cp1251;
-    read.error += PlaceOf(text, e.byte);
+    read.error += JsonErrorPlace(text, e.byte);
     return read;
   } catch (const Json::exception&) {
     // A number too large for a double, and whatever else the parser

@@ -24,6 +24,12 @@ struct JsonRead {
 // over.
 JsonRead ReadJson(std::string_view text);
 
+// Where a JSON parser stopped, as an editor shows it: "строка L, позиция C"
+// (Windows-1251), both from 1, counted in characters after a byte-order
+// mark; CR LF, LF and a lone CR end a line. `byte` counts the bytes read up
+// to and with the offending one, as nlohmann tells it.
+std::string JsonErrorPlace(std::string_view text, std::size_t byte);
+
 // The document, pretty-printed, every field of every entry written.
 std::string WriteJson(const ExchangeList& list);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "expansion/stored_text.h"
+#include "library/entry_fields.h"
 #include "library/json_walker.h"
 
 namespace qs {
@@ -26,7 +27,7 @@ class CopyReader final : public JsonWalker<CopyRole> {
   bool hasFiles = false;
 
  private:
-  enum class Member { Other, Folder, Files, Name, LastWrite, Size, Groups, Entries, Menu, Text, Group, Abbreviation };
+  enum class Member { Other, Folder, Files, Name, LastWrite, Size, Groups, Entries, Field };
 
   void Key(Role object, std::string& key) override {
     switch (object) {
@@ -42,11 +43,8 @@ class CopyReader final : public JsonWalker<CopyRole> {
                                        : Member::Other;
         return;
       default:
-        member_ = key == "menu"           ? Member::Menu
-                  : key == "text"         ? Member::Text
-                  : key == "group"        ? Member::Group
-                  : key == "abbreviation" ? Member::Abbreviation
-                                          : Member::Other;
+        field_ = EntryFieldOf(key);
+        member_ = field_ ? Member::Field : Member::Other;
     }
   }
 
@@ -100,18 +98,14 @@ class CopyReader final : public JsonWalker<CopyRole> {
     std::string* text = nullptr;
     if (parent == Role::Copy && member_ == Member::Folder) text = &copy.folder;
     if (parent == Role::File && member_ == Member::Name) text = &stamp_.name;
-    if (parent == Role::Entry) {
-      ExchangeEntry& e = list_.entries.back();
-      text = member_ == Member::Menu           ? &e.menu
-             : member_ == Member::Text         ? &e.text
-             : member_ == Member::Group        ? &e.group
-             : member_ == Member::Abbreviation ? &e.abbreviation
-                                               : nullptr;
+    if (parent == Role::Entry && member_ == Member::Field) {
+      text = &EntryFieldText(list_.entries.back(), *field_);
     }
     if (text) *text = std::move(*value.text);
   }
 
   Member member_ = Member::Other;
+  std::optional<std::size_t> field_;  // the entry's field of the member, when it is one
   FolderFile stamp_;
   ExchangeList list_;
 };

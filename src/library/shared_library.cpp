@@ -8,6 +8,9 @@
 #include "activation/abbreviation_rules.h"
 #include "exchange/text_decoding.h"
 #include "expansion/stored_text.h"
+#include "exchange/import_merge.h"
+#include "exchange/json_exchange.h"
+#include "library/entry_fields.h"
 #include "library/json_walker.h"
 #include "model/ascii_case.h"
 #include "model/cp1251.h"
@@ -20,58 +23,7 @@ namespace {
 
 constexpr std::string_view kExtension = ".json";
 
-// CR LF, LF or a lone CR each become CR LF, the line break the typing run
-// and the editor know.
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += "\r\n";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// Whether every line break is CR LF already, as the export writes them.
-bool AllCrLf(std::string_view text) {
-  for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos;
-       i = text.find_first_of("\r\n", i + 2)) {
-    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') return false;
-  }
-  return true;
-}
-
-std::string Stored(std::string_view shown) {
-  const std::string stored = AllCrLf(shown) ? StoredFromUtf8(shown) : StoredFromUtf8(WithCrLf(shown));
-  return Trim(stored);  // also at its size: the stored form is shorter than the UTF-8
-}
-
-// Where the syntax broke, as an editor shows it: line and column from 1,
-// in characters. `byte` counts the bytes read up to and with the offending
-// one, as the parser tells it.
-std::string PlaceOf(std::string_view text, std::size_t byte) {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      ++line;
-      column = 1;
-    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
-  std::string place("строка "_cp1251);
-  place += std::to_string(line);
-  place += ", позиция "_cp1251;
-  place += std::to_string(column);
-  return place;
-}
+std::string Stored(std::string_view shown) { return StoredFromExchanged(shown); }
 
 enum class ExportRole { Top, Skipped, Document, Groups, Entries, Entry };
 
@@ -87,7 +39,7 @@ class ExportReader final : public JsonWalker<ExportRole> {
   bool hasEntries = false;
 
  private:
-  enum class Member { Other, Groups, Entries, Menu, Text, Group, Abbreviation };
+  enum class Member { Other, Groups, Entries, Field };
   // A field's last value: none yet, a text, or one no entry has.
   enum class Field : unsigned char { Absent, Taken, Wrong };
 
@@ -95,11 +47,8 @@ class ExportReader final : public JsonWalker<ExportRole> {
     if (object == Role::Document) {
       member_ = key == "entries" ? Member::Entries : key == "groups" ? Member::Groups : Member::Other;
     } else {
-      member_ = key == "menu"           ? Member::Menu
-                : key == "text"         ? Member::Text
-                : key == "group"        ? Member::Group
-                : key == "abbreviation" ? Member::Abbreviation
-                                        : Member::Other;
+      field_ = EntryFieldOf(key);
+      member_ = field_ ? Member::Field : Member::Other;
     }
   }
 
@@ -128,7 +77,7 @@ class ExportReader final : public JsonWalker<ExportRole> {
 
   void Closed(Role role) override {
     if (role != Role::Entry) return;
-    if (FieldOf(Member::Menu) == Field::Absent || FieldOf(Member::Text) == Field::Absent) return;
+    if (fields_[0] == Field::Absent || fields_[1] == Field::Absent) return;
     if (std::find(fields_.begin(), fields_.end(), Field::Wrong) != fields_.end()) return;
     DropControlCharacters(entry_);
     if (HasMenuAndText(entry_)) list.entries.push_back(std::move(entry_));
@@ -141,8 +90,8 @@ class ExportReader final : public JsonWalker<ExportRole> {
       DropControlCharacters(*value.text);
       list.groups.push_back(std::move(*value.text));
     } else if (parent == Role::Entry) {
-      std::string* text = TextOf(member_);
-      if (!text) return;
+      if (member_ != Member::Field) return;
+      std::string* text = &EntryFieldText(entry_, *field_);
       if (value.kind == JsonScalar::Kind::String) {
         *text = std::move(*value.text);
         Set(Field::Taken);
@@ -165,27 +114,14 @@ class ExportReader final : public JsonWalker<ExportRole> {
     }
   }
 
-  std::string* TextOf(Member m) {
-    switch (m) {
-      case Member::Menu: return &entry_.menu;
-      case Member::Text: return &entry_.text;
-      case Member::Group: return &entry_.group;
-      case Member::Abbreviation: return &entry_.abbreviation;
-      default: return nullptr;
-    }
-  }
-
-  Field& FieldOf(Member m) {
-    return fields_[static_cast<std::size_t>(m) - static_cast<std::size_t>(Member::Menu)];
-  }
-
   void Set(Field state) {
-    if (TextOf(member_)) FieldOf(member_) = state;
+    if (member_ == Member::Field) fields_[*field_] = state;
   }
 
   Member member_ = Member::Other;
+  std::optional<std::size_t> field_;  // the entry's field of the member, when it is one
   ExchangeEntry entry_;
-  std::array<Field, 4> fields_{};  // menu, text, group, abbreviation
+  std::array<Field, kEntryFieldCount> fields_{};
 };
 
 std::string SortKey(const SharedFile& file) {
@@ -261,7 +197,7 @@ SharedFileRead ReadSharedFile(const FolderFile& stamp, std::string_view bytes) {
     read.error = "это не JSON: ошибка разбора"_cp1251;
     if (walk.errorByte) {
       read.error += ", ";
-      read.error += PlaceOf(*text, *walk.errorByte);
+      read.error += JsonErrorPlace(*text, *walk.errorByte);
     }
     return read;
   }

@@ -10,6 +10,7 @@
 
 #include "platform/win32/clipboard_blocks.h"
 #include "platform/win32/handle_types.h"
+#include "win32/clipboard_holder.h"
 #include "win32/test_environment.h"
 
 namespace qs::win32 {
@@ -102,32 +103,7 @@ TEST(Win32Clipboard, ContentsWithoutTextAreNoText) {
   EXPECT_EQ(Win32Clipboard().ReadText().status, Status::NoText);
 }
 
-// Holds the clipboard open from another thread while it lives. With a
-// window, as programs do: Wine lets two threads open the clipboard when
-// neither names one.
-class ClipboardHolder {
- public:
-  ClipboardHolder() {
-    holder_ = std::thread([this] {
-      const test::ProbeWindow window;
-      const bool ok = ::OpenClipboard(window.hwnd()) != FALSE;
-      ::SetEvent(opened_.get());
-      if (!ok) return;
-      ::WaitForSingleObject(release_.get(), 10000);
-      ::CloseClipboard();
-    });
-    EXPECT_EQ(::WaitForSingleObject(opened_.get(), 10000), WAIT_OBJECT_0);
-  }
-  ~ClipboardHolder() {
-    ::SetEvent(release_.get());
-    holder_.join();
-  }
-
- private:
-  const unique_kernel_handle opened_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  const unique_kernel_handle release_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  std::thread holder_;
-};
+using test::ClipboardHolder;
 
 TEST(Win32Clipboard, HeldOpenByAnotherThreadIsUnavailable) {
   { ClipboardWriter().PutText(L"text"); }

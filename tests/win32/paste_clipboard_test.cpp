@@ -20,6 +20,7 @@
 #include "platform/win32/clipboard_save_plan.h"
 #include "platform/win32/handle_types.h"
 #include "platform/win32/text_convert.h"
+#include "win32/clipboard_holder.h"
 #include "win32/test_environment.h"
 
 namespace qs::win32 {
@@ -276,30 +277,7 @@ bool Contains(const std::vector<UINT>& ids, UINT id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// Holds the clipboard open from another thread, with a window, while it lives.
-class ClipboardHolder {
- public:
-  ClipboardHolder() {
-    thread_ = std::thread([this] {
-      const test::ProbeWindow window;
-      const bool ok = ::OpenClipboard(window.hwnd()) != FALSE;
-      ::SetEvent(opened_.get());
-      if (!ok) return;
-      ::WaitForSingleObject(release_.get(), 10000);
-      ::CloseClipboard();
-    });
-    EXPECT_EQ(::WaitForSingleObject(opened_.get(), 10000), WAIT_OBJECT_0);
-  }
-  ~ClipboardHolder() {
-    ::SetEvent(release_.get());
-    thread_.join();
-  }
-
- private:
-  const unique_kernel_handle opened_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  const unique_kernel_handle release_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  std::thread thread_;
-};
+using test::ClipboardHolder;
 
 // ---------------------------------------------------------------------------
 

@@ -235,6 +235,22 @@ TEST_F(LibraryFollowerTest, AStartReadsOnlyTheFilesChangedSinceTheOfflineCopy) {
   EXPECT_EQ(Shown(), (std::vector<std::pair<std::string, Names>>{{"a", {"A1"}}, {"b", {"B2"}}}));
 }
 
+// A start that finds the folder as the copy holds it takes the copy and
+// writes nothing: a large copy is not rewritten at every start.
+TEST_F(LibraryFollowerTest, AStartWithNothingChangedWritesNoCopy) {
+  folder.Put("a.json", ExportOf({"A1"}));
+  Look();
+  const std::string copy = files.files.at(offlinePath);
+  follower.reset();
+  log.clear();
+  Reads();
+
+  EXPECT_TRUE(Look().changed);  // the library came from the copy
+  EXPECT_TRUE(Reads().empty());
+  for (const std::string& line : log) EXPECT_EQ(line.find("Replace"), std::string::npos) << line;
+  EXPECT_EQ(files.files.at(offlinePath), copy);
+}
+
 TEST_F(LibraryFollowerTest, AnOfflineCopyOfAnotherFolderIsNotTaken) {
   files.files[offlinePath] =
       WriteOfflineCopy({"\\\\server\\other", {{SharedFileOf({"x.json", 1, 1}, {})}}});
