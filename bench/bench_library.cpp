@@ -6,8 +6,8 @@
 //   parsed into the library, and the offline copy written), and the parse
 //   of the 200 files alone, beside the same parse through a document tree;
 // - a start with the offline copy in place and nothing changed since;
-// - a reload after one file changed (that file read again, the offline
-//   copy written again);
+// - a reload after one file changed (that file read again, its copy and
+//   the copies' list written again);
 // and the library's heap and the offline copy's size. The folder and the
 // files are in memory (the fakes), so the figures are the program's own
 // work, not the disk's or the network's. Processor time of this thread,
@@ -203,16 +203,27 @@ int main() {
 
   long long libraryHeap = 0;
   const double coldMs = BestMs([&] {
-    files.files.erase(offline);
+    std::erase_if(files.files, [&](const auto& file) {
+      return file.first == offline || file.first.starts_with(qs::OfflineCopyFolder(offline));
+    });
     const long long before = g_heapNow.load();
     qs::LibraryFollower follower(folder, files, kFolder, offline);
     const qs::LibraryLook look = follower.Look();
     if (follower.library().files.size() != kFiles || !look.changed) std::abort();
-    // The copy is held by the fake here; the program keeps it on the disk.
-    libraryHeap = g_heapNow.load() - before - static_cast<long long>(files.files.at(offline).capacity());
+    // The copies are held by the fake here; the program keeps them on the disk.
+    long long copies = 0;
+    for (const auto& [path, bytes] : files.files) {
+      if (path.starts_with(qs::OfflineCopyFolder(offline)) || path == offline) {
+        copies += static_cast<long long>(bytes.capacity());
+      }
+    }
+    libraryHeap = g_heapNow.load() - before - copies;
   });
   Print("start-up, no offline copy (read, parse, write copy)", coldMs, settingsMs);
-  const std::size_t copyBytes = files.files.at(offline).size();
+  std::size_t copyBytes = 0;
+  for (const auto& [path, bytes] : files.files) {
+    if (path.starts_with(qs::OfflineCopyFolder(offline)) || path == offline) copyBytes += bytes.size();
+  }
 
   const double warmMs = BestMs([&] {
     qs::LibraryFollower follower(folder, files, kFolder, offline);
@@ -224,7 +235,7 @@ int main() {
   const double copyReadMs = BestMs([&] {
     if (!qs::ReadOfflineCopy(copyText)) std::abort();
   });
-  Print("  of which the offline copy read", copyReadMs, settingsMs);
+  Print("  of which the offline copy's list read", copyReadMs, settingsMs);
 
   qs::LibraryFollower follower(folder, files, kFolder, offline);
   follower.Look();
@@ -236,15 +247,11 @@ int main() {
     const qs::LibraryLook look = follower.Look();
     if (!look.changed || folder.log.size() != 2) std::abort();  // the look and one read
   });
-  Print("reload after one file changed (read, write copy)", reloadMs, settingsMs);
-
-  const double copyOnlyMs = BestMs([&] {
-    (void)qs::WriteOfflineCopy({kFolder, follower.library()});
-  });
-  Print("  of which the offline copy's text", copyOnlyMs, settingsMs);
+  Print("reload after one file changed (read, write its copy)", reloadMs, settingsMs);
 
   std::printf("%-52s %9.2f MiB\n", "library in memory (heap of the first look)",
               libraryHeap / 1048576.0);
-  std::printf("%-52s %9.2f MiB\n", "offline copy", copyBytes / 1048576.0);
+  std::printf("%-52s %9.2f MiB\n", "offline copy (the files' copies and their list)",
+              copyBytes / 1048576.0);
   return 0;
 }

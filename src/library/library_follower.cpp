@@ -62,6 +62,8 @@ LibraryLook LibraryFollower::Look() {
   return look;
 }
 
+// Each file's copy is read as the file itself was; one that does not read
+// is passed over.
 void LibraryFollower::ReadOfflineCopy(LibraryLook& look) {
   if (!files_.Exists(offlineCopyPath_)) return;
   const FileContents contents = files_.ReadAll(offlineCopyPath_);
@@ -69,7 +71,14 @@ void LibraryFollower::ReadOfflineCopy(LibraryLook& look) {
   std::optional<OfflineCopy> copy = qs::ReadOfflineCopy(contents.bytes);
   // A copy of another folder's library says nothing about this one.
   if (!copy || FolderForm(copy->folder) != FolderForm(folderPath_)) return;
-  library_ = std::move(copy->library);
+  const std::string copies = OfflineCopyFolder(offlineCopyPath_);
+  for (const FolderFile& stamp : copy->files) {
+    const FileContents file = files_.ReadAll(copies + stamp.name);
+    if (!file.ok) continue;
+    SharedFileRead read = ReadSharedFile(stamp, file.bytes);
+    if (read.ok) library_.files.push_back(std::move(read.file));
+  }
+  std::sort(library_.files.begin(), library_.files.end(), LibraryOrder);
   look.changed = !library_.files.empty();
 }
 
@@ -88,6 +97,7 @@ void LibraryFollower::Apply(FolderLook folderLook, LibraryLook& look) {
   // An unreachable folder, or one listed only in part, keeps the library.
   if (!folderLook.reached) return;
   bool fromFolder = false;
+  CopyChanges copyChanges;
 
   std::unordered_map<std::string, std::size_t> held;
   for (std::size_t i = 0; i < library_.files.size(); ++i) held.emplace(library_.files[i].stamp.name, i);
@@ -121,11 +131,15 @@ void LibraryFollower::Apply(FolderLook folderLook, LibraryLook& look) {
     }
     failures_.erase(name);
     next.push_back(std::move(read.file));
+    copyChanges.written.emplace_back(name, std::move(f.contents.bytes));
     fromFolder = true;
     look.changedFiles.push_back(name);
   }
   for (const auto& [name, index] : held) {
-    if (!listed.count(name)) fromFolder = true;  // removed
+    if (!listed.count(name)) {  // removed
+      fromFolder = true;
+      copyChanges.removed.push_back(name);
+    }
   }
   std::erase_if(failures_, [&](const auto& item) { return !listed.count(item.first); });
 
@@ -135,7 +149,7 @@ void LibraryFollower::Apply(FolderLook folderLook, LibraryLook& look) {
   // the copy held it does not write it again.
   if (fromFolder) {
     look.changed = true;
-    WriteOfflineCopy(look);
+    WriteOfflineCopy(copyChanges, look);
   }
 }
 
@@ -157,11 +171,27 @@ void LibraryFollower::Failed(const FolderFile& stamp, std::string reason, bool s
   }
 }
 
-void LibraryFollower::WriteOfflineCopy(LibraryLook& look) {
+// The changed files' copies first, then the list: a list never names a
+// copy that is not there yet.
+void LibraryFollower::WriteOfflineCopy(const CopyChanges& changes, LibraryLook& look) {
   if (IsUnder(offlineCopyPath_, folderPath_)) return;  // nothing is written under the folder
-  const FileResult written =
-      files_.ReplaceAtomically(offlineCopyPath_, qs::WriteOfflineCopy({folderPath_, library_}));
-  if (!written.ok) look.offlineCopyError = written.error;
+  const std::string copies = OfflineCopyFolder(offlineCopyPath_);
+  FileResult result = files_.CreateFolder(copies.substr(0, copies.size() - 1));
+  for (const auto& [name, bytes] : changes.written) {
+    if (!result.ok) break;
+    result = files_.ReplaceAtomically(copies + name, bytes);
+  }
+  if (result.ok) {
+    OfflineCopy list{folderPath_, {}};
+    for (const SharedFile& file : library_.files) list.files.push_back(file.stamp);
+    result = files_.ReplaceAtomically(offlineCopyPath_, qs::WriteOfflineCopy(list));
+  }
+  if (!result.ok) {
+    look.offlineCopyError = result.error;
+    return;
+  }
+  // A removed file's copy is no longer listed; one that stays is harmless.
+  for (const std::string& name : changes.removed) files_.Remove(copies + name);
 }
 
 }  // namespace qs

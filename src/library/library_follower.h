@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "library/shared_library.h"
 #include "platform/files.h"
@@ -65,7 +66,13 @@ class LibraryFollower {
   std::vector<FolderFile> KnownStamps() const;
   void Apply(FolderLook folderLook, LibraryLook& look);
   void Failed(const FolderFile& stamp, std::string reason, bool settles, LibraryLook& look);
-  void WriteOfflineCopy(LibraryLook& look);
+  // What a look changed for the offline copy: the files read anew, with
+  // their bytes, and the files gone.
+  struct CopyChanges {
+    std::vector<std::pair<std::string, std::string>> written;
+    std::vector<std::string> removed;
+  };
+  void WriteOfflineCopy(const CopyChanges& changes, LibraryLook& look);
 
   SharedFolderPort& folder_;
   FilePort& files_;

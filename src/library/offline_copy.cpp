@@ -2,11 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
+#include <utility>
 
-#include "expansion/stored_text.h"
-#include "library/entry_fields.h"
 #include "library/json_walker.h"
+#include "library/shared_library.h"
 
 namespace qs {
 
@@ -14,11 +13,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-enum class CopyRole { Top, Skipped, Copy, Files, File, Groups, Entries, Entry };
+enum class CopyRole { Top, Skipped, Copy, Files, File };
 
-// The copy as this program writes it; a member of another kind than it
-// writes is passed over, and a file record without a library file's name
-// with it.
+// The list as this program writes it; a member of another kind than it
+// writes is passed over, and a record without a library file's name with it.
 class CopyReader final : public JsonWalker<CopyRole> {
  public:
   using Role = CopyRole;
@@ -27,24 +25,16 @@ class CopyReader final : public JsonWalker<CopyRole> {
   bool hasFiles = false;
 
  private:
-  enum class Member { Other, Folder, Files, Name, LastWrite, Size, Groups, Entries, Field };
+  enum class Member { Other, Folder, Files, Name, LastWrite, Size };
 
   void Key(Role object, std::string& key) override {
-    switch (object) {
-      case Role::Copy:
-        member_ = key == "folder" ? Member::Folder : key == "files" ? Member::Files : Member::Other;
-        return;
-      case Role::File:
-        member_ = key == "file"        ? Member::Name
-                  : key == "lastWrite" ? Member::LastWrite
-                  : key == "size"      ? Member::Size
-                  : key == "groups"    ? Member::Groups
-                  : key == "entries"   ? Member::Entries
-                                       : Member::Other;
-        return;
-      default:
-        field_ = EntryFieldOf(key);
-        member_ = field_ ? Member::Field : Member::Other;
+    if (object == Role::Copy) {
+      member_ = key == "folder" ? Member::Folder : key == "files" ? Member::Files : Member::Other;
+    } else {
+      member_ = key == "file"        ? Member::Name
+                : key == "lastWrite" ? Member::LastWrite
+                : key == "size"      ? Member::Size
+                                     : Member::Other;
     }
   }
 
@@ -59,77 +49,32 @@ class CopyReader final : public JsonWalker<CopyRole> {
       case Role::Files:
         if (!isObject) return Role::Skipped;
         stamp_ = {};
-        list_ = {};
         return Role::File;
-      case Role::File:
-        if (isObject) return Role::Skipped;
-        return member_ == Member::Groups    ? Role::Groups
-               : member_ == Member::Entries ? Role::Entries
-                                            : Role::Skipped;
-      case Role::Entries:
-        if (!isObject) return Role::Skipped;
-        list_.entries.emplace_back();
-        return Role::Entry;
       default:
         return Role::Skipped;
     }
   }
 
   void Closed(Role role) override {
-    if (role == Role::File && IsLibraryFileName(stamp_.name)) {
-      copy.library.files.push_back(SharedFileOf(stamp_, list_));
-    }
+    if (role == Role::File && IsLibraryFileName(stamp_.name)) copy.files.push_back(stamp_);
   }
 
   void Value(Role parent, JsonScalar value) override {
-    const bool isString = value.kind == JsonScalar::Kind::String;
-    if (parent == Role::Groups) {
-      if (isString) list_.groups.push_back(std::move(*value.text));
-      return;
-    }
-    if (value.kind == JsonScalar::Kind::Integer) {
-      if (parent == Role::File && member_ == Member::LastWrite) stamp_.lastWrite = value.integer;
-      if (parent == Role::File && member_ == Member::Size && value.integer >= 0) {
+    if (value.kind == JsonScalar::Kind::Integer && parent == Role::File) {
+      if (member_ == Member::LastWrite) stamp_.lastWrite = value.integer;
+      if (member_ == Member::Size && value.integer >= 0) {
         stamp_.size = static_cast<std::uint64_t>(value.integer);
       }
       return;
     }
-    if (!isString) return;
-    std::string* text = nullptr;
-    if (parent == Role::Copy && member_ == Member::Folder) text = &copy.folder;
-    if (parent == Role::File && member_ == Member::Name) text = &stamp_.name;
-    if (parent == Role::Entry && member_ == Member::Field) {
-      text = &EntryFieldText(list_.entries.back(), *field_);
-    }
-    if (text) *text = std::move(*value.text);
+    if (value.kind != JsonScalar::Kind::String) return;
+    if (parent == Role::Copy && member_ == Member::Folder) copy.folder = std::move(*value.text);
+    if (parent == Role::File && member_ == Member::Name) stamp_.name = std::move(*value.text);
   }
 
   Member member_ = Member::Other;
-  std::optional<std::size_t> field_;  // the entry's field of the member, when it is one
   FolderFile stamp_;
-  ExchangeList list_;
 };
-
-Json FileRecord(const SharedFile& file) {
-  Json groups = Json::array();
-  for (const std::string& group : file.groups) groups.push_back(ShownFromStored(group));
-  Json entries = Json::array();
-  for (const TextEntry& e : file.entries) {
-    Json entry = Json::object();
-    entry["menu"] = ShownFromStored(e.shorttext);
-    entry["text"] = ShownFromStored(e.longtext);
-    entry["group"] = ShownFromStored(e.group.value_or(std::string()));
-    entry["abbreviation"] = ShownFromStored(e.abbreviation);
-    entries.push_back(std::move(entry));
-  }
-  Json record = Json::object();
-  record["file"] = file.stamp.name;
-  record["lastWrite"] = file.stamp.lastWrite;
-  record["size"] = file.stamp.size;
-  record["groups"] = std::move(groups);
-  record["entries"] = std::move(entries);
-  return record;
-}
 
 }  // namespace
 
@@ -137,21 +82,33 @@ std::string OfflineCopyPath(const FilePort& files) {
   return files.ExecutableFolder() + kOfflineCopyFileName;
 }
 
+std::string OfflineCopyFolder(std::string_view listPath) {
+  const std::size_t slash = listPath.find_last_of("\\/");
+  const std::string_view parent =
+      slash == std::string_view::npos ? std::string_view() : listPath.substr(0, slash + 1);
+  return std::string(parent) + kOfflineCopyFolderName + "\\";
+}
+
 std::string WriteOfflineCopy(const OfflineCopy& copy) {
   Json files = Json::array();
-  for (const SharedFile& file : copy.library.files) files.push_back(FileRecord(file));
+  for (const FolderFile& file : copy.files) {
+    Json record = Json::object();
+    record["file"] = file.name;
+    record["lastWrite"] = file.lastWrite;
+    record["size"] = file.size;
+    files.push_back(std::move(record));
+  }
   Json document = Json::object();
   document["folder"] = copy.folder;
   document["files"] = std::move(files);
   // Characters as themselves; a name that is no UTF-8 must not lose the
-  // whole copy.
-  return document.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  // whole list.
+  return document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::optional<OfflineCopy> ReadOfflineCopy(std::string_view bytes) {
   CopyReader reader;
   if (!reader.Walk(bytes).ok || !reader.hasFiles) return std::nullopt;
-  std::sort(reader.copy.library.files.begin(), reader.copy.library.files.end(), LibraryOrder);
   return std::move(reader.copy);
 }
 

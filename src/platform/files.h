@@ -27,6 +27,7 @@ struct FolderFile {
   std::string name;            // the bare name, UTF-8
   std::int64_t lastWrite = 0;  // later writes give larger numbers
   std::uint64_t size = 0;      // in bytes
+  friend bool operator==(const FolderFile&, const FolderFile&) = default;
 };
 
 class FilePort {
@@ -58,6 +59,8 @@ class FilePort {
   // Copies `from` to `to`, replacing `to`.
   virtual FileResult CopyFile(const std::string& from, const std::string& to) = 0;
   virtual FileResult Remove(const std::string& path) = 0;
+  // Makes the folder (its parent must exist); one already there is fine.
+  virtual FileResult CreateFolder(const std::string& path) = 0;
 };
 
 // ReplaceAtomically's temporary file is "<target name>.<process>-<serial>.tmp";

@@ -76,14 +76,14 @@ def test_folder_in_the_menu_search_and_followed():
                                   hotsearch=CTRL_ALT_F, shared=z_path(folder)))
         exe = start_to_tray(s).process
 
-        copy = os.path.join(os.path.dirname(s.settings_path), "SharedLibrary.json")
+        copies = os.path.join(os.path.dirname(s.settings_path), "SharedLibrary")
 
         def library_holds(text):
             """The program has taken in the folder as it is now: its copy
-            beside Settings.xml holds the text."""
+            of the accounts file, beside Settings.xml, holds the text."""
             def holds():
                 try:
-                    with open(copy, encoding="utf-8") as f:
+                    with open(os.path.join(copies, "Бухгалтерия.json"), encoding="utf-8") as f:
                         return text in f.read()
                 except OSError:
                     return False
@@ -141,7 +141,10 @@ def test_offline_copy_and_settings_window():
         s.write_settings(settings)
         started = start_to_tray(s)
         copy = os.path.join(os.path.dirname(s.settings_path), "SharedLibrary.json")
-        wait_for(lambda: os.path.exists(copy), 15, "the offline copy beside Settings.xml")
+        wait_for(lambda: os.path.exists(copy), 15, "the offline copy's list beside Settings.xml")
+        copies = sorted(os.listdir(os.path.join(os.path.dirname(copy), "SharedLibrary")))
+        if copies != ["Бухгалтерия.json", "Продажи.json"]:
+            raise AssertionError(f"the offline copies are {copies}")
         choose_exit(s, started.process)
         wait_for(lambda: started.process.poll() is not None, 15, "the program to end")
         wait_for(lambda: s.tray_icon_count() == 0, 10, "the tray icon to go")

@@ -133,6 +133,12 @@ FileResult FakeFiles::Remove(const std::string& path) {
   return {true, {}};
 }
 
+FileResult FakeFiles::CreateFolder(const std::string& path) {
+  if (failWrites) return {false, "cannot create the folder"};
+  if (folders.insert(path).second) log_.push_back("Folder " + path);
+  return {true, {}};
+}
+
 bool FakeRegistry::WriteString(std::string_view keyPath, std::string_view name,
                                std::string_view value) {
   if (failWrites) return false;

@@ -103,6 +103,7 @@ class FakeFiles : public FilePort {
   FileResult ReplaceAtomically(const std::string& path, std::string_view bytes) override;
   FileResult CopyFile(const std::string& from, const std::string& to) override;
   FileResult Remove(const std::string& path) override;
+  FileResult CreateFolder(const std::string& path) override;
 
   std::string folder = "C:\\Quipstream\\";
   std::map<std::string, std::string> files;

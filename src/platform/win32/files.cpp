@@ -290,4 +290,12 @@ FileResult Win32Files::Remove(const std::string& path) {
   return {true, {}};
 }
 
+FileResult Win32Files::CreateFolder(const std::string& path) {
+  if (!::CreateDirectoryW(Utf8ToWide(path).c_str(), nullptr) &&
+      ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return Failed(::GetLastError());
+  }
+  return {true, {}};
+}
+
 }  // namespace qs::win32

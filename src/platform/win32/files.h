@@ -15,6 +15,7 @@ class Win32Files : public FilePort {
   FileResult ReplaceAtomically(const std::string& path, std::string_view bytes) override;
   FileResult CopyFile(const std::string& from, const std::string& to) override;
   FileResult Remove(const std::string& path) override;
+  FileResult CreateFolder(const std::string& path) override;
 };
 
 }  // namespace qs::win32

@@ -70,6 +70,7 @@ class LibraryFollowerTest : public ::testing::Test {
   EventLog log;
   FakeFiles files{log};
   std::string offlinePath = "C:\\Quipstream\\SharedLibrary.json";
+  std::string copies = "C:\\Quipstream\\SharedLibrary\\";
   std::unique_ptr<LibraryFollower> follower;
 };
 
@@ -102,13 +103,20 @@ TEST_F(LibraryFollowerTest, OnlyAChangedFileIsReadAgain) {
   const LibraryLook quiet = Look();
   EXPECT_FALSE(quiet.changed);
   EXPECT_TRUE(Reads().empty());
-  EXPECT_EQ(log, (EventLog{"Replace " + offlinePath}));  // written once, for the first change
+  // Written once, for the first change: the copies, then their list.
+  EXPECT_EQ(log, (EventLog{"Folder " + copies.substr(0, copies.size() - 1),
+                           "Replace " + copies + "a.json", "Replace " + copies + "b.json",
+                           "Replace " + copies + "c.json", "Replace " + offlinePath}));
+  log.clear();
 
   folder.Put("b.json", ExportOf({"B1", "B2"}));
   const LibraryLook changed = Look();
   EXPECT_TRUE(changed.changed);
   EXPECT_EQ(changed.changedFiles, (Names{"b.json"}));
   EXPECT_EQ(Reads(), (Names{"b.json"}));
+  // Only the changed file's copy is written again, with the list.
+  EXPECT_EQ(log, (EventLog{"Replace " + copies + "b.json", "Replace " + offlinePath}));
+  EXPECT_EQ(files.files.at(copies + "b.json"), folder.files.at("b.json").bytes);
   EXPECT_EQ(Shown(), (std::vector<std::pair<std::string, Names>>{
                          {"a", {"A1"}}, {"b", {"B1", "B2"}}, {"c", {"C1"}}}));
 }
@@ -195,11 +203,16 @@ TEST_F(LibraryFollowerTest, RemovedAndNewFilesLeaveAndJoin) {
   EXPECT_EQ(look.changedFiles, (Names{"0.json"}));
   EXPECT_EQ(Shown(), (std::vector<std::pair<std::string, Names>>{{"0", {"N1"}}, {"b", {"B1"}}}));
 
-  // The offline copy follows: it holds the library as it is now.
+  // The offline copy follows: it holds the library as it is now, and the
+  // removed file's copy is gone.
   const auto copy = ReadOfflineCopy(files.files.at(offlinePath));
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->folder, kFolder);
-  EXPECT_EQ(copy->library, follower->library());
+  std::vector<FolderFile> held;
+  for (const SharedFile& file : follower->library().files) held.push_back(file.stamp);
+  EXPECT_EQ(copy->files, held);
+  EXPECT_EQ(files.files.count(copies + "a.json"), 0u);
+  EXPECT_EQ(files.files.at(copies + "0.json"), folder.files.at("0.json").bytes);
 }
 
 TEST_F(LibraryFollowerTest, AnUnreachableFolderAtStartGivesTheOfflineCopy) {
@@ -252,8 +265,8 @@ TEST_F(LibraryFollowerTest, AStartWithNothingChangedWritesNoCopy) {
 }
 
 TEST_F(LibraryFollowerTest, AnOfflineCopyOfAnotherFolderIsNotTaken) {
-  files.files[offlinePath] =
-      WriteOfflineCopy({"\\\\server\\other", {{SharedFileOf({"x.json", 1, 1}, {})}}});
+  files.files[offlinePath] = WriteOfflineCopy({"\\\\server\\other", {{"x.json", 1, 1}}});
+  files.files[copies + "x.json"] = ExportOf({"X1"});
   folder.reachable = false;
   const LibraryLook look = Look();
   EXPECT_FALSE(look.changed);
