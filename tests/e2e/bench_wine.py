@@ -623,7 +623,12 @@ def bench_paste(args):
                 s.key("Down")
                 picked = keys.press_release("Return")
                 done = wait_for(lambda: whole_at(probe, mark), 120, "the pasted text")
-                if probe.texts()[0].replace("\r\n", "\n") != text.replace("\r\n", "\n"):
+                # The probe writes its fields' texts once they have been still
+                # for a moment: the check waits for that.
+                try:
+                    wait_for(lambda: probe.texts()[0].replace("\r\n", "\n")
+                             == text.replace("\r\n", "\n"), 5, "the pasted text whole")
+                except WaitTimeout:
                     print("!! the pasted text did not arrive whole")
                 probe.close()
                 return done - picked - TYPING_TIMER_MS
