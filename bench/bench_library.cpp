@@ -12,11 +12,9 @@
 // files are in memory (the fakes), so the figures are the program's own
 // work, not the disk's or the network's. Processor time of this thread,
 // best of several rounds.
-#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -32,39 +30,10 @@
 #include "fakes/fake_shared_folder.h"
 #include "library/library_follower.h"
 #include "library/offline_copy.h"
+#include "counted_heap.h"
 #include "settings/settings_file.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-
-std::atomic<long long> g_heapNow{0};
-
-void* CountedAlloc(std::size_t n) {
-  void* p = std::malloc(n == 0 ? 1 : n);
-  if (p) g_heapNow += static_cast<long long>(malloc_usable_size(p));
-  return p;
-}
-
-void CountedFree(void* p) {
-  if (!p) return;
-  g_heapNow -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+using bench_heap::g_heapNow;
 
 namespace {
 

@@ -15,11 +15,9 @@
 // the wall clock, since its cost is the wait for the disk.
 #include <fcntl.h>
 #include <time.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,50 +29,13 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "counted_heap.h"
 #include "settings/settings_file.h"
 
-// The replaced operators below pair malloc with free themselves; GCC cannot
-// tell through inlining and warns at every delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-
-// Heap accounting for the whole program: operator new and pugixml's own
-// allocation functions both land here.
-std::atomic<long long> g_heapNow{0};
-std::atomic<long long> g_heapPeak{0};
-
-void* CountedAlloc(std::size_t n) {
-  void* p = std::malloc(n == 0 ? 1 : n);
-  if (!p) return nullptr;
-  const long long now = g_heapNow += static_cast<long long>(malloc_usable_size(p));
-  long long peak = g_heapPeak.load();
-  while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-
-void CountedFree(void* p) {
-  if (!p) return;
-  g_heapNow -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+using bench_heap::CountedAlloc;
+using bench_heap::CountedFree;
+using bench_heap::g_heapNow;
+using bench_heap::g_heapPeak;
 
 namespace {
 

@@ -394,7 +394,8 @@ void MainWindow::SnippetMenuPopup() {
   platform_.foreground.SetForegroundWindow(platform_.window.Handle());
 }
 
-void MainWindow::Button1Click() { snippetMenu_.Rebuild(model_, sharedSections_); }
+// The shared files' submenus are those of the library the model's rows came from.
+void MainWindow::Button1Click() { snippetMenu_.Rebuild(model_, shared_.Sections()); }
 
 // From the snippet menu and the search window alike.
 void MainWindow::SnippetItemClick(int tag) {
@@ -517,17 +518,16 @@ std::string MainWindow::ShownTrayHint() const {
 // folder ticks only while there is one. Each read takes the library's
 // entries as they are now.
 void MainWindow::FollowSharedFolder() {
+  const bool wasFollowing = shared_.following();
   shared_.Follow(model_.options().sharedFolder);
-  if (shared_.following() != sharedTimerOn_) {
-    sharedTimerOn_ = shared_.following();
-    platform_.timers.SetTimerEnabled(TimerId::SharedLibrary, sharedTimerOn_);
+  if (shared_.following() != wasFollowing) {
+    platform_.timers.SetTimerEnabled(TimerId::SharedLibrary, shared_.following());
   }
   // The first look of a new folder reads its offline copy; the rows are
   // taken into the model right after, by the load.
   if (shared_.following()) {
     for (const std::string& message : shared_.Look().messages) platform_.tray.ShowBalloon(message);
   }
-  sharedSections_ = shared_.Sections();
   sharedPending_ = false;
 }
 
@@ -549,7 +549,6 @@ void MainWindow::ApplySharedEntries() {
   const ClipboardHistory::Kept kept = history_.Keep(model_);
   model_.TakeHistoryRows();
   model_.ReplaceSharedEntries(shared_.Rows());
-  sharedSections_ = shared_.Sections();
   Button1Click();
   history_.Restore(kept, model_, snippetMenu_);
   searchIndex_.Rebuild(model_);

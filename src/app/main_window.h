@@ -144,9 +144,7 @@ class MainWindow final : private RunQueueOwner {
   bool snippetMenuOpen_ = false;
   bool watching_ = false;  // a look, or the reload it started, is under way
   SharedEntries shared_;
-  std::vector<SharedMenuSection> sharedSections_;  // the shared files' submenus
-  bool sharedPending_ = false;
-  bool sharedTimerOn_ = false;  // a change of the library waits for the model to be free
+  bool sharedPending_ = false;  // a change of the library waits for the model to be free
   // Watches while the settings window is closed; declared last, so that its
   // hook goes first.
   AbbreviationWatcher abbreviations_;

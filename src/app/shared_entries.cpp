@@ -65,7 +65,7 @@ std::vector<std::string> SharedEntries::TakeClashMessages(const std::vector<Text
   if (!follower_ || changedFiles_.empty()) return messages;
   std::vector<TextEntry> own;
   for (const TextEntry& row : rows) {
-    if (!row.IsShared()) own.push_back(row);
+    if (row.IsOwnEntry()) own.push_back(row);
   }
   const SharedLibrary& library = follower_->library();
   std::map<std::size_t, std::string> taken;  // file -> its silent abbreviations

@@ -38,7 +38,7 @@ ExchangeList ShownList(const EntryModel& model) {
   }
   for (const TextEntry& row : model.Rows()) {
     // The shared library is the department's, already in its folder.
-    if (row.IsHistoryRow() || row.IsShared()) continue;
+    if (!row.IsOwnEntry()) continue;
     list.entries.push_back({ShownFromStored(row.shorttext), ShownFromStored(row.longtext),
                             ShownFromStored(*row.group), ShownFromStored(row.abbreviation)});
   }

@@ -25,6 +25,8 @@ struct TextEntry {
 
   bool IsHistoryRow() const { return !group.has_value(); }
   bool IsShared() const { return !sharedFile.empty(); }
+  // The user's own entry: what Settings.xml and an export hold.
+  bool IsOwnEntry() const { return !IsHistoryRow() && !IsShared(); }
   friend bool operator==(const TextEntry&, const TextEntry&) = default;
 };
 

@@ -101,7 +101,7 @@ std::size_t DocumentCapacity(const EntryModel& model, std::size_t optionsLength)
   std::size_t n = ElementLength("Config", 1) - 1 + 2;  // tags and the final CR LF
   std::size_t texts = 0;
   for (const TextEntry& row : model.Rows()) {
-    if (row.IsHistoryRow() || row.IsShared()) continue;  // the library is never saved
+    if (!row.IsOwnEntry()) continue;
     std::size_t fields = 0;
     const std::size_t lengths[] = {row.shorttext.size(), row.longtext.size(), row.group->size()};
     for (std::size_t f = 0; f < 3; ++f) {
@@ -153,7 +153,7 @@ std::string WriteSettingsXml(const EntryModel& model) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TextEntry& row = rows[i];
     if (i + kPrefetchRows < rows.size()) PrefetchTexts(rows[i + kPrefetchRows]);
-    if (row.IsHistoryRow() || row.IsShared()) continue;  // the library is never saved
+    if (!row.IsOwnEntry()) continue;
     if (!anyEntry) doc.Open("Texts");
     anyEntry = true;
     doc.Open("text");

@@ -5,6 +5,7 @@
 
 #include "expansion/stored_text.h"
 #include "model/cp1251.h"
+#include "ui/shown_group.h"
 
 namespace qs {
 namespace {
@@ -124,12 +125,7 @@ SearchRowText SearchWindow::RowText(std::size_t position) const {
   if (entry.IsHistoryRow()) {
     row.group = Cp1251ToUtf8(HistoryGroupName());
   } else {
-    row.group = OneLine(ShownFromStored(*entry.group));
-    // A shared entry shows its file, as the settings window's list does.
-    if (entry.IsShared()) {
-      const std::string file = OneLine(ShownFromStored(entry.sharedFile));
-      row.group = *entry.group == NoGroupName() ? file : file + " / " + row.group;
-    }
+    row.group = OneLine(ShownGroup(entry));
     row.start = OneLine(ShownFromStored(CutStoredText(entry.longtext, kStartCharacters)));
   }
   return row;

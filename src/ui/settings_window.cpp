@@ -7,6 +7,7 @@
 #include "model/cp1251.h"
 #include "model/trim.h"
 #include "platform/key_codes.h"
+#include "ui/shown_group.h"
 
 namespace qs {
 namespace {
@@ -15,14 +16,8 @@ std::vector<ListRow> ListRows(const std::vector<TextEntry>& rows) {
   std::vector<ListRow> out;
   out.reserve(rows.size());
   for (const auto& row : rows) {
-    std::string group = ShownFromStored(row.group.value_or(std::string()));
-    if (row.IsShared()) {
-      const std::string file = ShownFromStored(row.sharedFile);
-      group = *row.group == NoGroupName() ? file : file + " / " + group;
-    }
-    out.push_back({ShownFromStored(row.shorttext), ShownFromStored(row.longtext),
-                   std::move(group), ShownFromStored(TrimView(row.abbreviation)),
-                   row.IsShared()});
+    out.push_back({ShownFromStored(row.shorttext), ShownFromStored(row.longtext), ShownGroup(row),
+                   ShownFromStored(TrimView(row.abbreviation)), row.IsShared()});
   }
   return out;
 }

@@ -333,13 +333,7 @@ LRESULT FillFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case DM_GETDEFID: return DefaultButtonId(hwnd());
     // The close button cancels, as Esc does.
     case WM_CLOSE: ToLogic([](FillForm& logic) { logic.Cancel(); }); return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        focus_.Deactivated(hwnd());
-      } else {
-        focus_.Activated(hwnd());
-      }
-      return 0;
+    case WM_ACTIVATE: focus_.OnActivate(hwnd(), wParam); return 0;
     default: break;
   }
   return ::DefWindowProcW(hwnd(), message, wParam, lParam);

@@ -67,6 +67,15 @@ class FocusKeeper {
   void Deactivated(HWND window);
   // True when a control got the focus back.
   bool Activated(HWND window) const;
+  // WM_ACTIVATE: remembers the focus on the way out, gives it back on the
+  // way in.
+  void OnActivate(HWND window, WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      Deactivated(window);
+    } else {
+      Activated(window);
+    }
+  }
   void Remember(HWND control) { last_ = control; }
 
  private:

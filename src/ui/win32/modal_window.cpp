@@ -130,13 +130,7 @@ LRESULT ModalWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ::ShowWindow(hwnd(), SW_HIDE);
       }
       return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        focus_.Deactivated(hwnd());
-      } else {
-        focus_.Activated(hwnd());
-      }
-      return 0;
+    case WM_ACTIVATE: focus_.OnActivate(hwnd(), wParam); return 0;
     case DM_GETDEFID: return DefaultButtonId(hwnd());
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnClick(LOWORD(wParam));

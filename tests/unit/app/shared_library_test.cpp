@@ -167,7 +167,8 @@ TEST_F(SharedLibraryTest, AnUnreachableFolderAtStartUsesTheOfflineCopy) {
   EXPECT_EQ(Outline(later.app.snippetMenu().tree()),
             "One\tsig, Two, G {Three}, Бухгалтерия {Счёт}, Отдел {Подпись\tsig, Адреса "
             "{Реквизиты\tинн}}");
-  EXPECT_TRUE(later.fake.tray.balloons.size() <= 1u);  // the clash, at most
+  // No file changed since the copy: nothing to tell.
+  EXPECT_TRUE(later.fake.tray.balloons.empty());
 }
 
 // Without a shared folder nothing of it runs.
