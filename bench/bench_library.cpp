@@ -4,7 +4,9 @@
 // reader, side by side in one run. Prints, as ratios to that load:
 // - start-up: the first look with no offline copy (all 200 files read and
 //   parsed into the library, and the offline copy written), and the parse
-//   of the 200 files alone, beside the same parse through a document tree;
+//   of the 200 files alone, beside the JSON syntax alone (the floor of any
+//   reading through nlohmann-json) and the same parse through a document
+//   tree;
 // - a start with the offline copy in place and nothing changed since;
 // - a reload after one file changed (that file read again, its copy and
 //   the copies' list written again);
@@ -12,7 +14,10 @@
 // files are in memory (the fakes), so the figures are the program's own
 // work, not the disk's or the network's. Processor time of this thread,
 // best of several rounds.
+#include <malloc.h>
 #include <time.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +126,11 @@ void Print(const char* what, double ms, double baseMs) {
 }  // namespace
 
 int main() {
+  // Blocks of megabytes are kept in the heap once freed, not handed back to
+  // the system: otherwise whether a round pays for fresh pages depends on
+  // what the rounds before it freed, and the figures on their order.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   const Data data = MakeData();
   std::size_t folderBytes = 0;
   for (const auto& [name, bytes] : data.files) folderBytes += bytes.size();
@@ -154,6 +164,15 @@ int main() {
     std::sort(library.files.begin(), library.files.end(), qs::LibraryOrder);
   });
   Print("parse of the 200 files into the library", parseMs, settingsMs);
+
+  // The floor under the parse: nlohmann's reader over the same bytes,
+  // keeping nothing.
+  const double syntaxMs = BestMs([&] {
+    for (const auto& [name, bytes] : data.files) {
+      if (!nlohmann::json::accept(bytes)) std::abort();
+    }
+  });
+  Print("  of which the JSON syntax alone (json::accept)", syntaxMs, settingsMs);
 
   // The same files through a document tree, as an import reads them: what
   // building the entries straight from the parser's events saves.

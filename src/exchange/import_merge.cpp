@@ -120,7 +120,13 @@ bool AllCrLf(std::string_view text) {
 // A library of thousands of entries is read at every start: texts already
 // in the export's form are not copied once more.
 std::string StoredFromExchanged(std::string_view shown) {
-  return Trim(AllCrLf(shown) ? StoredFromUtf8(shown) : StoredFromUtf8(WithCrLf(shown)));
+  std::string stored = AllCrLf(shown) ? StoredFromUtf8(shown) : StoredFromUtf8(WithCrLf(shown));
+  const std::string_view kept = TrimView(stored);
+  if (kept.size() == stored.size()) return stored;
+  const std::size_t start = static_cast<std::size_t>(kept.data() - stored.data());
+  stored.erase(start + kept.size());
+  stored.erase(0, start);
+  return stored;
 }
 
 MergeCounts MergeImport(EntryModel& model, const ExchangeList& list) {

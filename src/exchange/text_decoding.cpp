@@ -1,5 +1,8 @@
 #include "exchange/text_decoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "model/cp1251.h"
 
 namespace qs {
@@ -43,6 +46,17 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
   return length;
 }
 
+// Past the eight-byte words of ASCII from s[i]: the JSON's syntax, Latin
+// text and digits are checked eight bytes at a time.
+std::size_t PastAsciiWords(std::string_view s, std::size_t i) {
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  return i;
+}
+
 // UTF-16 after its byte order mark; none when a byte is left over or a
 // surrogate has no partner.
 std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
@@ -82,6 +96,8 @@ bool LooksLikeWideText(std::string_view bytes) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    i = PastAsciiWords(bytes, i);
+    if (i == bytes.size()) break;
     const std::size_t length = SequenceLength(bytes, i);
     if (length == 0) return false;
     i += length;
