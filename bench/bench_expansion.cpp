@@ -96,6 +96,8 @@ class NullTyping : public qs::TypingPort {
   void Pause(int) override {}
   bool RoundTrip(qs::WindowHandle, int) override { return true; }
   void ProcessMessages() override {}
+  void RequestRepaint(qs::WindowHandle) override {}
+  bool RepaintPending(qs::WindowHandle) override { return false; }
   std::optional<qs::WindowHandle> FocusWindowOf(qs::ThreadId) override { return 2; }
   bool WindowExists(qs::WindowHandle) override { return true; }
   bool OtherProgramInFront(qs::WindowHandle) override { return false; }

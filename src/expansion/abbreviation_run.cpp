@@ -1,14 +1,12 @@
 #include "expansion/abbreviation_run.h"
 
+#include "expansion/queue_catch_up.h"
 #include "expansion/typist.h"
 #include "platform/key_codes.h"
 
 namespace qs {
 
 namespace {
-
-// How long one round trip waits for the target's answer.
-constexpr int kRoundTripTimeoutMs = 1000;
 
 std::uint8_t VirtualKeyOf(EndingKey key) {
   switch (key) {
@@ -68,9 +66,8 @@ int PressKey(TypingPort& typing, std::uint8_t vk) {
 // The text's characters are posted, and a window takes its posted messages
 // before its input: they would overtake Backspaces still on their way. So
 // the erase first passes our own keyboard hook (the system holds every
-// key until the hook has answered), then the target works through it:
-// each round trip takes it through at most one more message, and every
-// key event may give it two (the key and its character).
+// key until the hook has answered), then the target works through it,
+// every key event perhaps two messages (the key and its character).
 RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyEvents,
                         std::uint64_t passedBefore, const InjectedKeyCount& passedHook,
                         const StopRequest& stop) {
@@ -80,12 +77,8 @@ RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyE
     if (Stopped(stop)) return RunOutcome::Stopped;
   }
   const WindowHandle queueOwner = target.focus != 0 ? target.focus : target.window;
-  for (int left = 2 * keyEvents + 1; left > 0; --left) {
-    if (!typing.RoundTrip(queueOwner, kRoundTripTimeoutMs)) break;
-    typing.ProcessMessages();
-    if (Stopped(stop)) return RunOutcome::Stopped;
-  }
-  return RunOutcome::Completed;
+  QueueCatchUp catchUp;
+  return CatchUpWithQueue(typing, queueOwner, 2 * keyEvents + 1, stop, catchUp);
 }
 
 }  // namespace

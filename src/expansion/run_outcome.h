@@ -1,6 +1,8 @@
 // How a typing run, or one step of it, ended.
 #pragma once
 
+#include <functional>
+
 namespace qs {
 
 enum class RunOutcome {
@@ -13,5 +15,10 @@ enum class RunOutcome {
   // settings window opened.
   Stopped,
 };
+
+// Asked each time the program's own messages have been handled, since that
+// is where a «Выход» or the end of the session arrives: true once the run
+// must end. An empty one never stops a run.
+using StopRequest = std::function<bool()>;
 
 }  // namespace qs

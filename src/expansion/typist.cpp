@@ -5,15 +5,13 @@
 
 #include "expansion/caret_return.h"
 #include "expansion/keystrokes.h"
+#include "expansion/queue_catch_up.h"
 #include "model/cp1251.h"
 #include "platform/key_codes.h"
 
 namespace qs {
 
 namespace {
-
-// How long one round trip waits for the target's answer.
-constexpr int kRoundTripTimeoutMs = 1000;
 
 // The most events one character takes as keyboard input: a surrogate pair,
 // each unit pressed and released.
@@ -267,13 +265,9 @@ RunOutcome Typist::TargetInFront() {
 // the count knows how many we left there. A round trip that fails (a hung
 // or vanished window) ends the wait.
 RunOutcome Typist::CatchUp(WindowHandle queueOwner) {
-  for (long long left = queued_ + 1; left > 0; --left) {
-    if (!typing_.RoundTrip(queueOwner, kRoundTripTimeoutMs)) break;
-    typing_.ProcessMessages();
-    if (StopRequested()) return RunOutcome::Stopped;
-  }
+  const long long queued = queued_ + 1;
   queued_ = 0;
-  return RunOutcome::Completed;
+  return CatchUpWithQueue(typing_, queueOwner, queued, stopRequested_, catchUp_);
 }
 
 void Typist::SendKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expansion/queue_catch_up.h"
 #include "expansion/run_outcome.h"
 #include "expansion/typing_way.h"
 #include "platform/typing.h"
@@ -53,11 +54,6 @@ struct RunNotes {
   // The user's clipboard could not be put back after a paste.
   bool clipboardNotRestored = false;
 };
-
-// Asked each time the program's own messages have been handled, since that
-// is where a «Выход» or the end of the session arrives: true once the run
-// must end. An empty one never stops a run.
-using StopRequest = std::function<bool()>;
 
 // Keys go to whichever program is in front. Waits a moment for the target's
 // program to be there (the foreground passes through nothing while windows
@@ -148,6 +144,7 @@ class Typist {
   // turn a key press into a posted character.
   long long queued_ = 0;
   long long typed_ = 0;
+  QueueCatchUp catchUp_;
   std::u16string stretch_;  // the paste way: text gathered for the next paste
   bool shiftInsert_ = false;
   RunNotes notes_;

@@ -75,6 +75,12 @@ class TypingPort {
   virtual bool RoundTrip(WindowHandle window, int timeoutMs) = 0;
   // Handles every message waiting in the program's own queue.
   virtual void ProcessMessages() = 0;
+  // Marks the whole window for repainting (InvalidateRect without erasing).
+  // A window's thread paints only once nothing posted and no input is left
+  // in its queue, so the repaint done says the queue was worked through.
+  virtual void RequestRepaint(WindowHandle window) = 0;
+  // True while the window has a part still to be repainted.
+  virtual bool RepaintPending(WindowHandle window) = 0;
   // hwndFocus of GetGUIThreadInfo for the thread; none when the query failed.
   virtual std::optional<WindowHandle> FocusWindowOf(ThreadId thread) = 0;
   // False once the window has been destroyed.

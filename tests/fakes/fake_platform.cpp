@@ -322,8 +322,23 @@ void FakeInput::HandleQueued() {
 bool FakeInput::RoundTrip(WindowHandle, int) {
   ++roundTrips;
   if (!targetAnswers) return false;
-  HandleOne();
+  if (idleRoundTrips > 0) {
+    --idleRoundTrips;
+  } else {
+    HandleOne();
+  }
   return true;
+}
+void FakeInput::RequestRepaint(WindowHandle window) {
+  repaintRequests.push_back(window);
+  repaintMarked_.insert(window);
+}
+bool FakeInput::RepaintPending(WindowHandle window) {
+  ++repaintPolls;
+  if (!repaintMarked_.count(window)) return false;
+  if (repaintsNever || !targetAnswers || HandleOne()) return true;
+  repaintMarked_.erase(window);
+  return false;
 }
 // The scan codes of a PC keyboard, for the keys the run asks about.
 std::uint8_t FakeInput::ScanCodeOf(std::uint8_t vk) {

@@ -198,6 +198,8 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   void Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
+  void RequestRepaint(WindowHandle window) override;
+  bool RepaintPending(WindowHandle window) override;
   bool WindowExists(WindowHandle window) override { return closed.count(window) == 0; }
   bool OtherProgramInFront(WindowHandle window) override;
   std::string WindowClassName(WindowHandle window) override;
@@ -247,6 +249,16 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   bool slowTarget = false;
   bool targetAnswers = true;  // false: a hung or vanished window
   int roundTrips = 0;
+  // The slow target answers this many round trips on its way to its next
+  // message, handling nothing (as a thread that checks for sent messages
+  // twice between two of its queued ones does).
+  int idleRoundTrips = 0;
+  // The slow target repaints once its queue is empty: each poll of a
+  // pending repaint is a moment in which it handles one queued message.
+  // A window that paints without clearing the mark never repaints.
+  bool repaintsNever = false;
+  std::vector<WindowHandle> repaintRequests;
+  int repaintPolls = 0;
   std::string handled;
   long long pausedMs = 0;
   bool logProcessMessages = false;  // off by default: one per character is noise
@@ -278,6 +290,7 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   };
   void QueueKey(QueuedKey key);
   int takenPolls_ = 0;
+  std::set<WindowHandle> repaintMarked_;
   void HandleKey(const QueuedKey& key);
   void HandlePress(ThreadId thread, std::uint8_t vk);
   bool HandleOne();

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/handle_types.h"
@@ -133,6 +135,32 @@ TEST(Win32Input, RoundTripNeedsAWindowThatAnswers) {
     EXPECT_TRUE(Win32Input().RoundTrip(Handle(probe.hwnd()), 1000));
   }
   EXPECT_FALSE(Win32Input().RoundTrip(Handle(gone), 1000));
+}
+
+// The wait after keys rests on this: a window's thread repaints only once
+// nothing posted is left in its queue, and another thread sees the mark.
+TEST(Win32Input, ARepaintComesOnlyAfterEveryPostedMessage) {
+  test::ProbeWindow probe;
+  const WindowHandle window = Handle(probe.hwnd());
+  ::ShowWindow(probe.hwnd(), SW_SHOWNOACTIVATE);
+  Win32Input input;
+  for (int i = 0; i < 200 && input.RepaintPending(window); ++i) input.Pause(5);
+  ASSERT_FALSE(input.RepaintPending(window)) << "the first paint";
+
+  input.RequestRepaint(window);
+  EXPECT_TRUE(std::async(std::launch::async, [&] { return input.RepaintPending(window); }).get());
+  for (const wchar_t c : std::wstring_view(L"abc")) {
+    ASSERT_EQ(input.PostChar(window, static_cast<char16_t>(c)), PostResult::Ok);
+  }
+  std::wstring order;
+  MSG msg{};
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.hwnd == probe.hwnd() && msg.message == WM_PAINT) order += L'|';
+    if (msg.hwnd == probe.hwnd() && msg.message == WM_CHAR) order += static_cast<wchar_t>(msg.wParam);
+    ::DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(order, L"abc|");
+  EXPECT_FALSE(input.RepaintPending(window));
 }
 
 TEST(Win32Input, ProcessMessagesLeavesTheQuitRequestForTheMainLoop) {

@@ -119,6 +119,14 @@ bool Win32Input::RoundTrip(WindowHandle window, int timeoutMs) {
 
 void Win32Input::ProcessMessages() { HandleWaitingMessages(); }
 
+void Win32Input::RequestRepaint(WindowHandle window) {
+  ::InvalidateRect(ToHwnd(window), nullptr, FALSE);
+}
+
+bool Win32Input::RepaintPending(WindowHandle window) {
+  return ::GetUpdateRect(ToHwnd(window), nullptr, FALSE) != FALSE;
+}
+
 // A WM_QUIT met here belongs to the main loop: put it back so the program
 // still ends once the typing run has returned. False when it was met.
 bool Win32Input::HandleWaitingMessages() {

@@ -28,6 +28,8 @@ class Win32Input : public ForegroundPort, public TypingPort, public KeyboardLayo
   void Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
+  void RequestRepaint(WindowHandle window) override;
+  bool RepaintPending(WindowHandle window) override;
   bool WindowExists(WindowHandle window) override;
   bool OtherProgramInFront(WindowHandle window) override;
   std::string WindowClassName(WindowHandle window) override;

@@ -185,6 +185,9 @@ class DeskTyping : public TypingPort {
   void Pause(int milliseconds) override { nowMs += milliseconds; }
   bool RoundTrip(WindowHandle, int) override { return true; }
   void ProcessMessages() override {}
+  // Every character and key lands at once: nothing is ever left to repaint.
+  void RequestRepaint(WindowHandle) override {}
+  bool RepaintPending(WindowHandle) override { return false; }
   std::optional<WindowHandle> FocusWindowOf(ThreadId) override { return desk_.focus; }
   bool WindowExists(WindowHandle) override { return true; }
   bool OtherProgramInFront(WindowHandle) override { return false; }

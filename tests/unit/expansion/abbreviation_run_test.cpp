@@ -74,10 +74,15 @@ TEST_F(AbbreviationRunTest, ErasesTypesTheTextThenTheEndingKey) {
 // input: without the wait the text would arrive before the Backspaces, and
 // they would eat its start.
 TEST_F(AbbreviationRunTest, ASlowWindowTakesTheBackspacesFirst) {
-  fake.input.slowTarget = true;
-  EXPECT_EQ(Run("Hi", {3, EndingKey::Space}), RunOutcome::Completed);
-  fake.input.HandleQueued();
-  EXPECT_EQ(fake.input.handled, "{0x08}{0x08}{0x08}Hi{0x20}");
+  for (const int idle : {0, 12}) {  // 12: more than the count of round trips leaves to spare
+    SCOPED_TRACE("round trips answered idly: " + std::to_string(idle));
+    fake.input.slowTarget = true;
+    fake.input.idleRoundTrips = idle;
+    fake.input.handled.clear();
+    EXPECT_EQ(Run("Hi", {3, EndingKey::Space}), RunOutcome::Completed);
+    fake.input.HandleQueued();
+    EXPECT_EQ(fake.input.handled, "{0x08}{0x08}{0x08}Hi{0x20}");
+  }
 }
 
 // Our Backspaces reach the window only once our own hook has let them

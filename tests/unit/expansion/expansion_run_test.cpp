@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "expansion/keystrokes.h"
+#include "expansion/queue_catch_up.h"
 #include "fakes/fake_platform.h"
 #include "model/cp1251.h"
 #include "fakes/typing_log.h"
@@ -164,7 +166,8 @@ TEST(RunExpansion, KeepsTheLastFocusWhenTheQueryFindsNone) {
 // A target slower than the run still has characters and keys in its queue
 // when the run goes on, and takes posted characters before keys. Characters
 // after a key must reach it after the key, and in the field the key moved
-// the focus to.
+// the focus to. One that answers some round trips without taking a message
+// in between is still waited for, by its repaint.
 TEST(RunExpansion, WaitsForASlowTargetToHandleTheKeysBeforeTypingOn) {
   struct Case {
     std::string text;
@@ -178,19 +181,36 @@ TEST(RunExpansion, WaitsForASlowTargetToHandleTheKeysBeforeTypingOn) {
       {W("a[TAB][ДД.ММ.ГГГГ]"), "a{0x09}05.03.2024", "05.03.2024"},
       {"a[TAB][x]", "a{0x09}[x]", "[x]"},
   };
-  for (const Case& c : cases) {
-    Typing t;
-    t.input.slowTarget = true;
-    t.input.focusAfterKey[0x09] = 0x502;
-    EXPECT_EQ(t.Run(c.text), RunOutcome::Completed);
-    t.input.HandleQueued();
-    EXPECT_EQ(t.input.handled, c.handled) << c.text;
-    const WindowHandle after = c.text.find("[TAB]") != std::string::npos ? 0x502 : kFocus;
-    const EventLog tail = Chars(c.typedAfterKeys, after);
-    ASSERT_GE(t.log.size(), tail.size());
-    EXPECT_EQ(EventLog(t.log.end() - static_cast<std::ptrdiff_t>(tail.size()), t.log.end()), tail)
-        << c.text;
+  for (const int idle : {0, 12}) {  // 12: more than the count of round trips leaves to spare
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text + ", round trips answered idly: " + std::to_string(idle));
+      Typing t;
+      t.input.slowTarget = true;
+      t.input.idleRoundTrips = idle;
+      t.input.focusAfterKey[0x09] = 0x502;
+      EXPECT_EQ(t.Run(c.text), RunOutcome::Completed);
+      t.input.HandleQueued();
+      EXPECT_EQ(t.input.handled, c.handled);
+      const WindowHandle after = c.text.find("[TAB]") != std::string::npos ? 0x502 : kFocus;
+      const EventLog tail = Chars(c.typedAfterKeys, after);
+      ASSERT_GE(t.log.size(), tail.size());
+      EXPECT_EQ(EventLog(t.log.end() - static_cast<std::ptrdiff_t>(tail.size()), t.log.end()),
+                tail);
+    }
   }
+}
+
+// A window that never clears its repaint is waited for once in a run; the
+// run goes on after the round trips alone for the rest of it.
+TEST(RunExpansion, AWindowThatNeverRepaintsIsWaitedForOnce) {
+  Typing t;
+  t.input.slowTarget = true;
+  t.input.repaintsNever = true;
+  EXPECT_EQ(t.Run("a[TAB]b[TAB]c"), RunOutcome::Completed);
+  EXPECT_EQ(t.input.repaintRequests, (std::vector<WindowHandle>{kFocus}));
+  EXPECT_EQ(t.input.pausedMs, 2 * kKeyTagPauseMs + kRepaintWaitMs);
+  t.input.HandleQueued();
+  EXPECT_EQ(t.input.handled, "a{0x09}b{0x09}c");
 }
 
 // Nothing follows the keys: nothing to wait for.
@@ -208,6 +228,7 @@ TEST(RunExpansion, ATargetThatDoesNotAnswerIsNotWaitedFor) {
   t.input.focusAfterKey[0x09] = 0x502;
   EXPECT_EQ(t.Run("abc[TAB]d"), RunOutcome::Completed);
   EXPECT_EQ(t.input.roundTrips, 1);
+  EXPECT_TRUE(t.input.repaintRequests.empty());
   EXPECT_EQ(t.log, Join({Chars("abc"), KeyTag(0x09), Chars("d", 0x502)}));
 }
 
@@ -292,6 +313,7 @@ TEST(RunExpansion, AStopRequestEndsTheRunBeforeAnythingMoreIsSent) {
     EventLog sent;
     std::deque<PostResult> posts = {};
     bool slowTarget = false;
+    int idleRoundTrips = 0;
   };
   const Case cases[] = {
       {"after a character", "abc", 1, Chars("a")},
@@ -300,6 +322,10 @@ TEST(RunExpansion, AStopRequestEndsTheRunBeforeAnythingMoreIsSent) {
       {"waiting for room", "ab", 1, {"Char 0x501 0x61 queue-full", "Pause 10"},
        {PostResult::QueueFull}},
       {"catching up with the keys", "a[TAB]b", 3, Join({Chars("a"), KeyTag(0x09)}), {}, true},
+      // 'a', Tab's three events counted twice, and one more: eight round
+      // trips, all answered idly, then the first wait for the repaint.
+      {"waiting for the repaint", "a[TAB]b", 11, Join({Chars("a"), KeyTag(0x09), {"Pause 2"}}),
+       {}, true, 8},
       {"inside a computed tag", W("[ДД.ММ.ГГГГ]x"), 1, Chars("0")},
       {"after a surrogate pair, not inside it", "[U+1F600]x", 1, Units(u"\xD83D\xDE00")},
   };
@@ -307,6 +333,7 @@ TEST(RunExpansion, AStopRequestEndsTheRunBeforeAnythingMoreIsSent) {
     Typing t;
     t.input.postResults = c.posts;
     t.input.slowTarget = c.slowTarget;
+    t.input.idleRoundTrips = c.idleRoundTrips;
     bool stop = false;
     AtWait(t.input, c.wait, [&] { stop = true; });
     EXPECT_EQ(RunExpansion(c.text, kTarget, t.input, t.clipboard, t.clock, [&] { return stop; }),

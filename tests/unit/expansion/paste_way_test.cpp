@@ -127,7 +127,9 @@ TEST(PasteWay, WhatCannotBePastedIsTypedAndTheClipboardKept) {
     EXPECT_EQ(t.log, c.expected) << c.why;
     EXPECT_TRUE(t.notes.typedInsteadOfPasting) << c.why;
     EXPECT_FALSE(t.notes.clipboardNotRestored) << c.why;
-    if (!t.input.clipboardUnreadable) EXPECT_EQ(t.input.clipboardFormats, kUsersClipboard) << c.why;
+    if (!t.input.clipboardUnreadable) {
+      EXPECT_EQ(t.input.clipboardFormats, kUsersClipboard) << c.why;
+    }
     EXPECT_EQ(t.input.pasted, u"") << c.why;
   }
 }

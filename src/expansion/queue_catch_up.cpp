@@ -1,0 +1,34 @@
+#include "expansion/queue_catch_up.h"
+
+namespace qs {
+
+namespace {
+
+// How long one round trip waits for the target's answer.
+constexpr int kRoundTripTimeoutMs = 1000;
+
+bool Stopped(const StopRequest& stop) { return stop && stop(); }
+
+}  // namespace
+
+RunOutcome CatchUpWithQueue(TypingPort& typing, WindowHandle queueOwner, long long queued,
+                            const StopRequest& stopRequested, QueueCatchUp& state) {
+  for (long long left = queued; left > 0; --left) {
+    if (!typing.RoundTrip(queueOwner, kRoundTripTimeoutMs)) return RunOutcome::Completed;
+    typing.ProcessMessages();
+    if (Stopped(stopRequested)) return RunOutcome::Stopped;
+  }
+  if (!state.repaintTells) return RunOutcome::Completed;
+  typing.RequestRepaint(queueOwner);
+  for (int waited = 0; typing.RepaintPending(queueOwner); waited += kRepaintPollMs) {
+    if (waited >= kRepaintWaitMs) {
+      state.repaintTells = false;
+      break;
+    }
+    typing.Pause(kRepaintPollMs);
+    if (Stopped(stopRequested)) return RunOutcome::Stopped;
+  }
+  return RunOutcome::Completed;
+}
+
+}  // namespace qs
