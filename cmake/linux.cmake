@@ -47,7 +47,7 @@ endif()
 # fuzzer reaches are built.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QS_FUZZ)
   file(GLOB QS_FUZZ_CORE_SOURCES CONFIGURE_DEPENDS src/model/*.cpp src/settings/*.cpp src/platform/*.cpp
-    src/exchange/*.cpp src/expansion/*.cpp src/activation/*.cpp)
+    src/exchange/*.cpp src/expansion/*.cpp src/activation/*.cpp src/library/*.cpp)
   add_library(qs_fuzz_core STATIC ${QS_FUZZ_CORE_SOURCES} src/platform/pugixml/pugixml_reader.cpp)
   target_include_directories(qs_fuzz_core PUBLIC src)
   target_compile_options(qs_fuzz_core PRIVATE -fsanitize=fuzzer-no-link,address,undefined)

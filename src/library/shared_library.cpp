@@ -184,8 +184,32 @@ SharedFile SharedFileOf(const FolderFile& stamp, const ExchangeList& list) {
   return file;
 }
 
+namespace {
+
+SharedFileRead TakeExport(const FolderFile& stamp, const ExportReader& reader) {
+  SharedFileRead read;
+  if (!reader.hasEntries) {
+    read.error = "в файле нет списка записей «entries»"_cp1251;
+    return read;
+  }
+  read.ok = true;
+  read.file = SharedFileOf(stamp, reader.list);
+  return read;
+}
+
+}  // namespace
+
 SharedFileRead ReadSharedFile(const FolderFile& stamp, std::string_view bytes) {
   SharedFileRead read;
+  // A file without a zero byte that the JSON reader takes as it stands is
+  // UTF-8 (the reader checks every string's bytes, and any other byte
+  // outside ASCII breaks the syntax), so TextOfFile would give back the
+  // same text: the library's files are read without a pass to tell their
+  // encoding, nor a copy. The reader ends the text at a zero byte, unseen
+  // bytes after it may be no UTF-8, and such a file is read as before.
+  if (ExportReader reader; bytes.find('\0') == std::string_view::npos && reader.Walk(bytes).ok) {
+    return TakeExport(stamp, reader);
+  }
   const std::optional<std::string> text = TextOfFile(bytes);
   if (!text) {
     read.error = "не удалось определить кодировку файла"_cp1251;
@@ -201,13 +225,7 @@ SharedFileRead ReadSharedFile(const FolderFile& stamp, std::string_view bytes) {
     }
     return read;
   }
-  if (!reader.hasEntries) {
-    read.error = "в файле нет списка записей «entries»"_cp1251;
-    return read;
-  }
-  read.ok = true;
-  read.file = SharedFileOf(stamp, reader.list);
-  return read;
+  return TakeExport(stamp, reader);
 }
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exchange/json_exchange.h"
+#include "exchange/text_decoding.h"
 #include "library/abbreviation_clashes.h"
 #include "expansion/stored_text.h"
 #include "model/cp1251.h"
@@ -58,6 +59,7 @@ TEST(ReadSharedFile, TellsWhyAFileIsNoExportFile) {
       {"no entries", R"({"groups": []})"},
       {"empty", ""},
       {"UTF-16 without a mark", std::string("{\0\"\0", 4)},
+      {"Windows-1251, cut short", Utf8ToCp1251(R"({"entries": [{"menu": "Привет", "te)")},
   };
   for (const auto& c : cases) {
     const SharedFileRead read = ReadSharedFile({"x.json", 1, c.bytes.size()}, c.bytes);
@@ -66,16 +68,45 @@ TEST(ReadSharedFile, TellsWhyAFileIsNoExportFile) {
   }
 }
 
-TEST(ReadSharedFile, ReadsAUtf16FileWithItsMark) {
+// UTF-8 files are taken as they stand, the others once decoded: either way
+// the same entries.
+TEST(ReadSharedFile, ReadsEveryEncodingAnImportTakes) {
   const std::u16string text = u"{\"entries\": [{\"menu\": \"Привет\", \"text\": \"мир\"}]}";
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
+  const std::string utf8 = R"({"entries": [{"menu": "Привет", "text": "мир"}]})";
+  auto utf16 = [&](bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+      const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+      bytes += bigEndian ? high : low;
+      bytes += bigEndian ? low : high;
+    }
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", utf8},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+      {"Windows-1251", Utf8ToCp1251(utf8)},
+      {"UTF-16 LE with its mark", utf16(false)},
+      {"UTF-16 BE with its mark", utf16(true)},
+  };
+  for (const auto& c : cases) {
+    const SharedFileRead read = ReadSharedFile({"u.json", 1, c.bytes.size()}, c.bytes);
+    ASSERT_TRUE(read.ok) << c.what << ": " << Cp1251ToUtf8(read.error);
+    EXPECT_EQ(read.file.entries, (std::vector<TextEntry>{Entry("Привет", "мир", "Без группы")}))
+        << c.what;
   }
-  const SharedFileRead read = ReadSharedFile({"u.json", 1, bytes.size()}, bytes);
-  ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(read.file.entries, (std::vector<TextEntry>{Entry("Привет", "мир", "Без группы")}));
+
+  // The JSON reader stops at a zero byte: what follows it still decides the
+  // encoding, here Windows-1251, as for an import.
+  const std::string cut = utf8 + std::string("\0\xD0", 2);
+  const SharedFileRead read = ReadSharedFile({"u.json", 1, cut.size()}, cut);
+  const JsonRead imported = ReadJson(*TextOfFile(cut));
+  ASSERT_TRUE(read.ok && imported.ok);
+  EXPECT_EQ(read.file, SharedFileOf({"u.json", 1, cut.size()}, imported.file.list));
+  EXPECT_NE(read.file.entries.at(0).shorttext, S("Привет"));
 }
 
 TEST(IsLibraryFileName, TakesJsonFilesOnly) {
