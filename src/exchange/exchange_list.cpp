@@ -21,7 +21,11 @@ bool IsDroppedControl(char c) {
 
 }  // namespace
 
-std::size_t DropControlCharacters(std::string& text) { return std::erase_if(text, IsDroppedControl); }
+// A lambda, not the function itself, so that the check is inlined: every
+// text of a shared library passes here at start-up.
+std::size_t DropControlCharacters(std::string& text) {
+  return std::erase_if(text, [](char c) { return IsDroppedControl(c); });
+}
 
 std::size_t DropControlCharacters(ExchangeEntry& entry) {
   std::size_t count = 0;

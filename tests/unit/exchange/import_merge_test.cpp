@@ -93,6 +93,21 @@ TEST(MergeImport, StoresTextsAsTheEditorDoes) {
   EXPECT_EQ(model.Row(0).abbreviation, "[U+2713][U+2713]");
 }
 
+// Each line break, whatever its form, is one CR LF: a CR and an LF make one
+// only in that order.
+TEST(StoredFromExchanged, EveryLineBreakBecomesOneCrLf) {
+  const struct {
+    std::string shown;
+    std::string stored;
+  } cases[] = {
+      {"a\nb", "a\r\nb"},          {"a\rb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},        {"a\n\rb", "a\r\n\r\nb"},
+      {"a\r\r\nb", "a\r\n\r\nb"}, {"a\n\nb\rc", "a\r\n\r\nb\r\nc"},
+      {"ab", "ab"},                 {"\nab\r", "ab"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredFromExchanged(c.shown), c.stored) << c.shown;
+}
+
 // Groups named by the entries or listed come at the end, each once.
 TEST(MergeImport, CreatesTheGroupsItNeedsOnce) {
   EntryModel model = StartingModel();
