@@ -75,9 +75,11 @@ class TypingPort {
   virtual bool RoundTrip(WindowHandle window, int timeoutMs) = 0;
   // Handles every message waiting in the program's own queue.
   virtual void ProcessMessages() = 0;
-  // Marks the whole window for repainting (InvalidateRect without erasing).
-  // A window's thread paints only once nothing posted and no input is left
-  // in its queue, so the repaint done says the queue was worked through.
+  // Marks a corner pixel of the window for repainting (InvalidateRect
+  // without erasing): a window's thread paints only once nothing posted and
+  // no input is left in its queue, so the repaint done says the queue was
+  // worked through. One pixel, so that a window that repaints everything
+  // it is asked to (a document, a web page) does next to nothing.
   virtual void RequestRepaint(WindowHandle window) = 0;
   // True while the window has a part still to be repainted.
   virtual bool RepaintPending(WindowHandle window) = 0;

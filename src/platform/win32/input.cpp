@@ -120,7 +120,8 @@ bool Win32Input::RoundTrip(WindowHandle window, int timeoutMs) {
 void Win32Input::ProcessMessages() { HandleWaitingMessages(); }
 
 void Win32Input::RequestRepaint(WindowHandle window) {
-  ::InvalidateRect(ToHwnd(window), nullptr, FALSE);
+  const RECT corner{0, 0, 1, 1};
+  ::InvalidateRect(ToHwnd(window), &corner, FALSE);
 }
 
 bool Win32Input::RepaintPending(WindowHandle window) {
