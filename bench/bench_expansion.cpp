@@ -93,7 +93,7 @@ class NullTyping : public qs::TypingPort {
   }
   std::uint8_t ScanCodeOf(std::uint8_t) override { return 0; }
   bool ModifierKeyDown() override { return false; }
-  void Pause(int) override {}
+  int Pause(int milliseconds) override { return milliseconds; }
   bool RoundTrip(qs::WindowHandle, int) override { return true; }
   void ProcessMessages() override {}
   void RequestRepaint(qs::WindowHandle) override {}

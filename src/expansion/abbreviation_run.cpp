@@ -34,9 +34,8 @@ bool IsPrintable(const KeyText& text) {
 // gone) and the ending key a command: its release is waited for, as a run
 // waits before its first keyboard input, though not for ever.
 RunOutcome WaitForModifiersReleased(TypingPort& typing, const StopRequest& stop) {
-  for (int waited = 0; waited < kModifierWaitMs && typing.ModifierKeyDown();
-       waited += kModifierPollMs) {
-    typing.Pause(kModifierPollMs);
+  for (int waited = 0; waited < kModifierWaitMs && typing.ModifierKeyDown();) {
+    waited += typing.Pause(kModifierPollMs);
     if (Stopped(stop)) return RunOutcome::Stopped;
   }
   return RunOutcome::Completed;

@@ -20,12 +20,12 @@ RunOutcome CatchUpWithQueue(TypingPort& typing, WindowHandle queueOwner, long lo
   }
   if (!state.repaintTells) return RunOutcome::Completed;
   typing.RequestRepaint(queueOwner);
-  for (int waited = 0; typing.RepaintPending(queueOwner); waited += kRepaintPollMs) {
+  for (int waited = 0; typing.RepaintPending(queueOwner);) {
     if (waited >= kRepaintWaitMs) {
       state.repaintTells = false;
       break;
     }
-    typing.Pause(kRepaintPollMs);
+    waited += typing.Pause(kRepaintPollMs);
     if (Stopped(stopRequested)) return RunOutcome::Stopped;
   }
   return RunOutcome::Completed;

@@ -111,9 +111,8 @@ RunOutcome Typist::PostCharacter(WindowHandle focus, std::u16string_view units) 
     PostResult result = typing_.PostChar(focus, unit);
     // A full queue drains as the target works through it, so wait a little
     // and post again; the wait handles our own messages, so the tray stays alive.
-    for (int waited = 0; result == PostResult::QueueFull && waited < kQueueFullGiveUpMs;
-         waited += kQueueFullRetryMs) {
-      typing_.Pause(kQueueFullRetryMs);
+    for (int waited = 0; result == PostResult::QueueFull && waited < kQueueFullGiveUpMs;) {
+      waited += typing_.Pause(kQueueFullRetryMs);
       if (StopRequested()) return RunOutcome::Stopped;
       result = typing_.PostChar(focus, unit);
     }
@@ -180,9 +179,9 @@ RunOutcome Typist::SendBatch(const std::vector<KeyboardEvent>& batch) {
   if (const RunOutcome front = TargetInFront(); front != RunOutcome::Completed) return front;
   std::span<const KeyboardEvent> rest(batch);
   rest = rest.subspan(typing_.SendKeyboard(rest));
-  for (int waited = 0; !rest.empty(); waited += kQueueFullRetryMs) {
+  for (int waited = 0; !rest.empty();) {
     if (waited >= kQueueFullGiveUpMs) return RunOutcome::TargetRefused;
-    typing_.Pause(kQueueFullRetryMs);
+    waited += typing_.Pause(kQueueFullRetryMs);
     if (StopRequested()) return RunOutcome::Stopped;
     rest = rest.subspan(typing_.SendKeyboard(rest));
   }
@@ -206,9 +205,9 @@ RunOutcome Typist::BeforeFirstInput() {
 }
 
 Typist::ModifierWait Typist::WaitForModifiersReleased() {
-  for (int waited = 0; typing_.ModifierKeyDown(); waited += kModifierPollMs) {
+  for (int waited = 0; typing_.ModifierKeyDown();) {
     if (waited >= kModifierWaitMs) return ModifierWait::StillHeld;
-    typing_.Pause(kModifierPollMs);
+    waited += typing_.Pause(kModifierPollMs);
     if (StopRequested()) return ModifierWait::Stopped;
   }
   return ModifierWait::Released;
@@ -246,12 +245,12 @@ RunOutcome Typist::BeforeKeys() {
 RunOutcome WaitForTargetInFront(TypingPort& typing, WindowHandle target,
                                 const StopRequest& stopRequested) {
   if (target == 0) return RunOutcome::Completed;
-  for (int waited = 0; typing.OtherProgramInFront(target); waited += kQueueFullRetryMs) {
+  for (int waited = 0; typing.OtherProgramInFront(target);) {
     // A window that closes leaves the front too: that is no switch of the
     // user's to another program.
     if (!typing.WindowExists(target)) return RunOutcome::TargetClosed;
     if (waited >= kInFrontGraceMs) return RunOutcome::TargetLeft;
-    typing.Pause(kQueueFullRetryMs);
+    waited += typing.Pause(kQueueFullRetryMs);
     if (stopRequested && stopRequested()) return RunOutcome::Stopped;
   }
   return RunOutcome::Completed;
@@ -356,10 +355,10 @@ RunOutcome Typist::Paste(const std::u16string& text) {
 }
 
 Typist::PasteWait Typist::WaitForPasteTaken() {
-  for (int waited = 0;; waited += kPastePollMs) {
+  for (int waited = 0;;) {
     if (typing_.PasteTaken()) return PasteWait::Taken;
     if (waited >= kPasteWaitMs) return PasteWait::NotTaken;
-    typing_.Pause(kPastePollMs);
+    waited += typing_.Pause(kPastePollMs);
     if (StopRequested()) return PasteWait::Stopped;
     if (TargetGone()) return PasteWait::TargetClosed;
   }
@@ -368,12 +367,12 @@ Typist::PasteWait Typist::WaitForPasteTaken() {
 // Another program may hold the clipboard a moment (a clipboard manager
 // reacting to the change): tried again for a while.
 void Typist::RestoreClipboard(const SavedClipboard& saved) {
-  for (int waited = 0; !typing_.RestoreClipboard(saved); waited += kRestoreRetryMs) {
+  for (int waited = 0; !typing_.RestoreClipboard(saved);) {
     if (waited >= kRestoreGiveUpMs) {
       notes_.clipboardNotRestored = true;
       return;
     }
-    typing_.Pause(kRestoreRetryMs);
+    waited += typing_.Pause(kRestoreRetryMs);
   }
 }
 

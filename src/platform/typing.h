@@ -66,8 +66,12 @@ class TypingPort {
   // True while Shift, Ctrl, Alt or a Windows key is held down.
   virtual bool ModifierKeyDown() = 0;
   // Waits that long, handling the program's own messages as they come, so
-  // the tray and the menus stay alive during a key tag's pause.
-  virtual void Pause(int milliseconds) = 0;
+  // the tray and the menus stay alive during a key tag's pause. Returns how
+  // long it waited, in milliseconds: never less than asked, but more where
+  // the system's timer is coarse (about 16 ms on Windows unless a program
+  // asked for finer), so that a wait made of short pauses is counted in
+  // the time it really took.
+  virtual int Pause(int milliseconds) = 0;
   // Sends the window a message that does nothing (WM_NULL) and waits for its
   // answer, which comes when the window's thread is back at its message
   // queue: a round trip takes it through at most one more of its queued

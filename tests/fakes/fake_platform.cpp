@@ -413,10 +413,13 @@ bool FakeInput::RestoreClipboard(const SavedClipboard& saved) {
   clipboardFormats = saved;
   return true;
 }
-void FakeInput::Pause(int milliseconds) {
-  pausedMs += milliseconds;
+int FakeInput::Pause(int milliseconds) {
+  const int waited =
+      timerStepMs > 0 ? (milliseconds + timerStepMs - 1) / timerStepMs * timerStepMs : milliseconds;
+  pausedMs += waited;
   log_.push_back("Pause " + std::to_string(milliseconds));
   RunWaitingMessages();
+  return waited;
 }
 void FakeInput::ProcessMessages() {
   if (logProcessMessages) log_.push_back("Pump");

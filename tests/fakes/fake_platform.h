@@ -195,7 +195,7 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   std::size_t SendKeyboard(std::span<const KeyboardEvent> events) override;
   std::uint8_t ScanCodeOf(std::uint8_t vk) override;
   bool ModifierKeyDown() override;
-  void Pause(int milliseconds) override;
+  int Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
   void RequestRepaint(WindowHandle window) override;
@@ -261,6 +261,9 @@ class FakeInput : public ForegroundPort, public TypingPort, public KeyboardLayou
   int repaintPolls = 0;
   std::string handled;
   long long pausedMs = 0;
+  // A coarse system timer: every pause lasts a whole number of its steps
+  // (16 ms on Windows by default); 0: exactly as asked.
+  int timerStepMs = 0;
   bool logProcessMessages = false;  // off by default: one per character is noise
   // Runs inside ProcessMessages or a pause, as the program's own waiting
   // messages would (a timer tick, a tray click, a hotkey) while a run is typing.

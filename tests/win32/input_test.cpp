@@ -191,8 +191,12 @@ TEST(Win32Input, PauseHandlesMessagesThatArriveWhileItWaits) {
   });
   ASSERT_NE(timer, 0u);
   const auto start = std::chrono::steady_clock::now();
-  input.Pause(200);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  const int waited = input.Pause(200);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(200));
+  // It answers the time it took, so that waits made of pauses count it.
+  EXPECT_GE(waited, 200);
+  EXPECT_LE(std::chrono::milliseconds(waited), std::chrono::ceil<std::chrono::milliseconds>(took));
   ::KillTimer(nullptr, timer);
   EXPECT_EQ(probe.chars, L"ab");
 }
@@ -203,7 +207,8 @@ TEST(Win32Input, PauseEndsAtAQuitRequestAndLeavesIt) {
   Win32Input input;
   ::PostQuitMessage(5);
   const auto start = std::chrono::steady_clock::now();
-  input.Pause(60'000);
+  // The time asked for, so that a wait counted in pauses still ends.
+  EXPECT_EQ(input.Pause(60'000), 60'000);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   MSG msg{};
   ASSERT_TRUE(::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -95,18 +97,22 @@ bool Win32Input::ModifierKeyDown() {
 }
 
 // The wait ends at the deadline or at a WM_QUIT, whichever comes first:
-// after a WM_QUIT the program is ending and nothing is left to wait for.
-// The steady clock, unlike the tick count, keeps the pause from ending a
-// timer tick early.
-void Win32Input::Pause(int milliseconds) {
+// after a WM_QUIT the program is ending and nothing is left to wait for
+// (the time asked for is still what it answers, so that a wait counted in
+// pauses ends). The steady clock, unlike the tick count, keeps the pause
+// from ending a timer tick early.
+int Win32Input::Pause(int milliseconds) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point deadline = start + std::chrono::milliseconds(milliseconds);
   while (HandleWaitingMessages()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return;
+    if (left.count() <= 0) break;
     ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT,
                                   MWMO_INPUTAVAILABLE);
   }
+  const auto waited = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - start);
+  return std::max(milliseconds, static_cast<int>(std::min<long long>(waited.count(), INT_MAX)));
 }
 
 // SMTO_NORMAL: messages other threads send to us are still handled while we

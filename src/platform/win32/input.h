@@ -25,7 +25,7 @@ class Win32Input : public ForegroundPort, public TypingPort, public KeyboardLayo
   std::size_t SendKeyboard(std::span<const KeyboardEvent> events) override;
   std::uint8_t ScanCodeOf(std::uint8_t vk) override;
   bool ModifierKeyDown() override;
-  void Pause(int milliseconds) override;
+  int Pause(int milliseconds) override;
   bool RoundTrip(WindowHandle window, int timeoutMs) override;
   void ProcessMessages() override;
   void RequestRepaint(WindowHandle window) override;

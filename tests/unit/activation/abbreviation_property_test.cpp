@@ -182,7 +182,10 @@ class DeskTyping : public TypingPort {
   }
   std::uint8_t ScanCodeOf(std::uint8_t) override { return 0; }
   bool ModifierKeyDown() override { return nowMs < ctrlReleasedAtMs; }
-  void Pause(int milliseconds) override { nowMs += milliseconds; }
+  int Pause(int milliseconds) override {
+    nowMs += milliseconds;
+    return milliseconds;
+  }
   bool RoundTrip(WindowHandle, int) override { return true; }
   void ProcessMessages() override {}
   // Every character and key lands at once: nothing is ever left to repaint.

@@ -200,6 +200,39 @@ TEST(RunExpansion, WaitsForASlowTargetToHandleTheKeysBeforeTypingOn) {
   }
 }
 
+// Windows' timer makes every short pause at least 16 ms: each wait made of
+// them is still counted in the time it took, and ends when it should.
+TEST(RunExpansion, WaitsLastTheirTimeOnACoarseTimer) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeInput&)> arrange;
+    std::string text;
+    RunOutcome outcome;
+    int waitMs;   // what the wait is to last
+    int otherMs;  // the run's other pauses, on the coarse timer
+  };
+  const Case cases[] = {
+      {"a queue that stays full", [](FakeInput& in) { in.postResults.assign(1000, PostResult::QueueFull); },
+       "ab", RunOutcome::TargetRefused, kQueueFullGiveUpMs, 0},
+      {"a window that never repaints",
+       [](FakeInput& in) {
+         in.slowTarget = true;
+         in.repaintsNever = true;
+       },
+       "a[TAB]b", RunOutcome::Completed, kRepaintWaitMs, 64},
+      {"another program in front", [](FakeInput& in) { in.otherInFrontAfter = true; }, "[TAB]",
+       RunOutcome::TargetLeft, kInFrontGraceMs, 0},
+  };
+  for (const Case& c : cases) {
+    Typing t;
+    t.input.timerStepMs = 16;
+    c.arrange(t.input);
+    EXPECT_EQ(t.Run(c.text), c.outcome) << c.what;
+    EXPECT_GE(t.input.pausedMs - c.otherMs, c.waitMs) << c.what;
+    EXPECT_LT(t.input.pausedMs - c.otherMs, c.waitMs + 16) << c.what;
+  }
+}
+
 // A window that never clears its repaint is waited for once in a run; the
 // run goes on after the round trips alone for the rest of it.
 TEST(RunExpansion, AWindowThatNeverRepaintsIsWaitedForOnce) {

@@ -168,5 +168,17 @@ TEST(PasteWay, ARunEndedDuringTheWaitPutsTheClipboardBack) {
   EXPECT_EQ(closed.log.back(), "RestoreClipboard 3");
 }
 
+// Windows' timer makes each 5 ms look at least 16 ms: the wait still ends
+// after a second, not after two hundred looks (over three seconds).
+TEST(PasteWay, TheWaitForThePasteLastsASecondOnACoarseTimer) {
+  Pasting t;
+  t.input.timerStepMs = 16;
+  t.input.pasteTakenAfterPolls = -1;
+  EXPECT_EQ(t.Paste("ok"), RunOutcome::Completed);
+  EXPECT_TRUE(t.notes.typedInsteadOfPasting);
+  EXPECT_GE(t.input.pausedMs, kPasteWaitMs);
+  EXPECT_LT(t.input.pausedMs, kPasteWaitMs + 16);
+}
+
 }  // namespace
 }  // namespace qs
