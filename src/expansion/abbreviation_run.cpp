@@ -71,8 +71,8 @@ RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyE
                         std::uint64_t passedBefore, const InjectedKeyCount& passedHook,
                         const StopRequest& stop) {
   const std::uint64_t passedAfter = passedBefore + static_cast<std::uint64_t>(keyEvents);
-  for (int step = 0; step < kHookPassSteps && passedHook && passedHook() < passedAfter; ++step) {
-    typing.Pause(kHookPassStepMs);
+  for (int waited = 0; waited < kHookPassWaitMs && passedHook && passedHook() < passedAfter;) {
+    waited += typing.Pause(kHookPassStepMs);
     if (Stopped(stop)) return RunOutcome::Stopped;
   }
   const WindowHandle queueOwner = target.focus != 0 ? target.focus : target.window;
@@ -158,8 +158,8 @@ void ReleaseHeldKeys(HeldKeysPort& held, TypingPort& typing, const InjectedKeyCo
     const std::uint64_t before = passedHook ? passedHook() : 0;
     const std::size_t sent = typing.SendKeyboard(events);
     const std::uint64_t after = before + sent;
-    for (int step = 0; step < kHookPassSteps && passedHook && passedHook() < after; ++step) {
-      typing.Pause(kHookPassStepMs);
+    for (int waited = 0; waited < kHookPassWaitMs && passedHook && passedHook() < after;) {
+      waited += typing.Pause(kHookPassStepMs);
     }
   }
 }

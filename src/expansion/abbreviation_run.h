@@ -29,7 +29,7 @@ using InjectedKeyCount = std::function<std::uint64_t()>;
 // How long the erase may take to pass the hook before the run goes on
 // without knowing (the hook may have been removed meanwhile).
 inline constexpr int kHookPassStepMs = 2;
-inline constexpr int kHookPassSteps = 100;
+inline constexpr int kHookPassWaitMs = 200;
 
 // The user's keys the keyboard hook holds from an abbreviation's match
 // until its run has typed the ending key: typed in that gap, they would

@@ -95,8 +95,15 @@ TEST_F(AbbreviationRunTest, WaitsForTheEraseToPassTheHook) {
 
   fake.log.clear();
   EXPECT_EQ(Run("Hi", {1, EndingKey::Space}), RunOutcome::Completed);
-  EXPECT_EQ(fake.input.pausedMs, kHookPassStepMs * (1 + kHookPassSteps));
+  EXPECT_EQ(fake.input.pausedMs, kHookPassStepMs + kHookPassWaitMs);
   EXPECT_EQ(TypedText(fake.log), "Hi");
+
+  // On Windows' coarse timer the wait lasts its time, not its hundred steps.
+  fake.input.pausedMs = 0;
+  fake.input.timerStepMs = 16;
+  EXPECT_EQ(Run("Hi", {1, EndingKey::Space}), RunOutcome::Completed);
+  EXPECT_GE(fake.input.pausedMs, kHookPassWaitMs);
+  EXPECT_LT(fake.input.pausedMs, kHookPassWaitMs + 16);
 }
 
 // A Ctrl the user still holds would make each Backspace a Ctrl+Backspace
