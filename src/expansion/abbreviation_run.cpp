@@ -17,8 +17,6 @@ std::uint8_t VirtualKeyOf(EndingKey key) {
   return kVkSpace;
 }
 
-bool Stopped(const StopRequest& stop) { return stop && stop(); }
-
 // A key whose every character is one a text holds; a control character
 // (Backspace's, Enter's, Esc's) is the key's doing, not text.
 bool IsPrintable(const KeyText& text) {
@@ -30,26 +28,31 @@ bool IsPrintable(const KeyText& text) {
   return true;
 }
 
-// A Ctrl the user holds would make a Backspace Ctrl+Backspace (a whole word
-// gone) and the ending key a command: its release is waited for, as a run
-// waits before its first keyboard input, though not for ever.
-RunOutcome WaitForModifiersReleased(TypingPort& typing, const StopRequest& stop) {
-  for (int waited = 0; waited < kModifierWaitMs && typing.ModifierKeyDown();) {
-    waited += typing.Pause(kModifierPollMs);
-    if (Stopped(stop)) return RunOutcome::Stopped;
-  }
-  return RunOutcome::Completed;
-}
-
 // Keys go to whichever window has the focus: once the target is gone, or
-// another program is in front, they would land there, so none is sent.
+// another program is in front, they would land there, so none is sent. A
+// Ctrl the user holds would make a Backspace Ctrl+Backspace (a whole word
+// gone) and the ending key a command: its release is waited for.
 RunOutcome BeforeKeys(TypingPort& typing, const TypingTarget& target, const StopRequest& stop) {
   if (!typing.WindowExists(target.window)) return RunOutcome::TargetClosed;
   if (const RunOutcome front = WaitForTargetInFront(typing, target.window, stop);
       front != RunOutcome::Completed) {
     return front;
   }
-  return WaitForModifiersReleased(typing, stop);
+  return WaitForModifiersReleased(typing, stop) == ModifierWait::Stopped ? RunOutcome::Stopped
+                                                                        : RunOutcome::Completed;
+}
+
+// Our own key events reach the target only once our keyboard hook has let
+// them through (the system holds every key until the hook has answered):
+// waited for until the hook has passed `passedAfter` of them, though not
+// for ever (the hook may have been removed meanwhile).
+RunOutcome WaitForHookPass(TypingPort& typing, const InjectedKeyCount& passedHook,
+                           std::uint64_t passedAfter, const StopRequest& stop) {
+  for (int waited = 0; waited < kHookPassWaitMs && passedHook && passedHook() < passedAfter;) {
+    waited += typing.Pause(kHookPassStepMs);
+    if (StopAsked(stop)) return RunOutcome::Stopped;
+  }
+  return RunOutcome::Completed;
 }
 
 // A press and a release with the key's scan code, as the keyboard sends
@@ -64,16 +67,15 @@ int PressKey(TypingPort& typing, std::uint8_t vk) {
 
 // The text's characters are posted, and a window takes its posted messages
 // before its input: they would overtake Backspaces still on their way. So
-// the erase first passes our own keyboard hook (the system holds every
-// key until the hook has answered), then the target works through it,
-// every key event perhaps two messages (the key and its character).
+// the erase first passes our own keyboard hook, then the target works
+// through it, every key event perhaps two messages (the key and its
+// character).
 RunOutcome WaitForErase(TypingPort& typing, const TypingTarget& target, int keyEvents,
                         std::uint64_t passedBefore, const InjectedKeyCount& passedHook,
                         const StopRequest& stop) {
   const std::uint64_t passedAfter = passedBefore + static_cast<std::uint64_t>(keyEvents);
-  for (int waited = 0; waited < kHookPassWaitMs && passedHook && passedHook() < passedAfter;) {
-    waited += typing.Pause(kHookPassStepMs);
-    if (Stopped(stop)) return RunOutcome::Stopped;
+  if (WaitForHookPass(typing, passedHook, passedAfter, stop) == RunOutcome::Stopped) {
+    return RunOutcome::Stopped;
   }
   const WindowHandle queueOwner = target.focus != 0 ? target.focus : target.window;
   QueueCatchUp catchUp;
@@ -157,10 +159,7 @@ void ReleaseHeldKeys(HeldKeysPort& held, TypingPort& typing, const InjectedKeyCo
     const std::vector<KeyboardEvent> events = HeldKeyEvents(keys);
     const std::uint64_t before = passedHook ? passedHook() : 0;
     const std::size_t sent = typing.SendKeyboard(events);
-    const std::uint64_t after = before + sent;
-    for (int waited = 0; waited < kHookPassWaitMs && passedHook && passedHook() < after;) {
-      waited += typing.Pause(kHookPassStepMs);
-    }
+    WaitForHookPass(typing, passedHook, before + sent, {});
   }
 }
 

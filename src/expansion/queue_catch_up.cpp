@@ -7,8 +7,6 @@ namespace {
 // How long one round trip waits for the target's answer.
 constexpr int kRoundTripTimeoutMs = 1000;
 
-bool Stopped(const StopRequest& stop) { return stop && stop(); }
-
 }  // namespace
 
 RunOutcome CatchUpWithQueue(TypingPort& typing, WindowHandle queueOwner, long long queued,
@@ -16,7 +14,7 @@ RunOutcome CatchUpWithQueue(TypingPort& typing, WindowHandle queueOwner, long lo
   for (long long left = queued; left > 0; --left) {
     if (!typing.RoundTrip(queueOwner, kRoundTripTimeoutMs)) return RunOutcome::Completed;
     typing.ProcessMessages();
-    if (Stopped(stopRequested)) return RunOutcome::Stopped;
+    if (StopAsked(stopRequested)) return RunOutcome::Stopped;
   }
   if (!state.repaintTells) return RunOutcome::Completed;
   typing.RequestRepaint(queueOwner);
@@ -26,7 +24,7 @@ RunOutcome CatchUpWithQueue(TypingPort& typing, WindowHandle queueOwner, long lo
       break;
     }
     waited += typing.Pause(kRepaintPollMs);
-    if (Stopped(stopRequested)) return RunOutcome::Stopped;
+    if (StopAsked(stopRequested)) return RunOutcome::Stopped;
   }
   return RunOutcome::Completed;
 }

@@ -21,4 +21,6 @@ enum class RunOutcome {
 // must end. An empty one never stops a run.
 using StopRequest = std::function<bool()>;
 
+inline bool StopAsked(const StopRequest& stop) { return stop && stop(); }
+
 }  // namespace qs

@@ -200,15 +200,16 @@ RunOutcome Typist::BeforeFirstInput() {
   if (target_ != 0 && typing_.ProbePost(target_) == PostResult::AccessDenied) {
     return RunOutcome::TargetRefused;
   }
-  return WaitForModifiersReleased() == ModifierWait::Stopped ? RunOutcome::Stopped
-                                                            : RunOutcome::Completed;
+  return WaitForModifiersReleased(typing_, stopRequested_) == ModifierWait::Stopped
+             ? RunOutcome::Stopped
+             : RunOutcome::Completed;
 }
 
-Typist::ModifierWait Typist::WaitForModifiersReleased() {
-  for (int waited = 0; typing_.ModifierKeyDown();) {
+ModifierWait WaitForModifiersReleased(TypingPort& typing, const StopRequest& stopRequested) {
+  for (int waited = 0; typing.ModifierKeyDown();) {
     if (waited >= kModifierWaitMs) return ModifierWait::StillHeld;
-    waited += typing_.Pause(kModifierPollMs);
-    if (StopRequested()) return ModifierWait::Stopped;
+    waited += typing.Pause(kModifierPollMs);
+    if (StopAsked(stopRequested)) return ModifierWait::Stopped;
   }
   return ModifierWait::Released;
 }
@@ -251,7 +252,7 @@ RunOutcome WaitForTargetInFront(TypingPort& typing, WindowHandle target,
     if (!typing.WindowExists(target)) return RunOutcome::TargetClosed;
     if (waited >= kInFrontGraceMs) return RunOutcome::TargetLeft;
     waited += typing.Pause(kQueueFullRetryMs);
-    if (stopRequested && stopRequested()) return RunOutcome::Stopped;
+    if (StopAsked(stopRequested)) return RunOutcome::Stopped;
   }
   return RunOutcome::Completed;
 }
@@ -294,7 +295,7 @@ void Typist::SendKeyTriple(std::uint8_t vk) {
 RunOutcome Typist::ReturnCaret(long long characters) {
   if (const RunOutcome pasted = Flush(); pasted != RunOutcome::Completed) return pasted;
   if (characters <= 0) return RunOutcome::Completed;
-  switch (WaitForModifiersReleased()) {
+  switch (WaitForModifiersReleased(typing_, stopRequested_)) {
     case ModifierWait::Released: break;
     case ModifierWait::StillHeld: return RunOutcome::Completed;
     case ModifierWait::Stopped: return RunOutcome::Stopped;

@@ -55,6 +55,12 @@ struct RunNotes {
   bool clipboardNotRestored = false;
 };
 
+// Waits for the user to let go of Shift, Ctrl, Alt and the Windows keys,
+// though not for ever: a modifier still held would turn what is typed into
+// shortcuts.
+enum class ModifierWait { Released, StillHeld, Stopped };
+ModifierWait WaitForModifiersReleased(TypingPort& typing, const StopRequest& stopRequested);
+
 // Keys go to whichever program is in front. Waits a moment for the target's
 // program to be there (the foreground passes through nothing while windows
 // switch); TargetLeft when another program stays in front.
@@ -112,8 +118,6 @@ class Typist {
   RunOutcome Emulate(std::u16string_view units);
   RunOutcome SendBatch(const std::vector<KeyboardEvent>& batch);
   RunOutcome BeforeFirstInput();
-  enum class ModifierWait { Released, StillHeld, Stopped };
-  ModifierWait WaitForModifiersReleased();
   RunOutcome BeforeKeys();
   RunOutcome TargetInFront();
   void SendKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags);
@@ -125,7 +129,7 @@ class Typist {
   void RestoreClipboard(const SavedClipboard& saved);
   RunOutcome TypeInsteadOfPasting(const std::u16string& text);
   std::vector<KeyboardEvent> PasteChord();
-  bool StopRequested() const { return stopRequested_ && stopRequested_(); }
+  bool StopRequested() const { return StopAsked(stopRequested_); }
   bool TargetGone() { return target_ != 0 && !typing_.WindowExists(target_); }
 
   TypingPort& typing_;

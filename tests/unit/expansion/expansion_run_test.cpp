@@ -212,8 +212,9 @@ TEST(RunExpansion, WaitsLastTheirTimeOnACoarseTimer) {
     int otherMs;  // the run's other pauses, on the coarse timer
   };
   const Case cases[] = {
-      {"a queue that stays full", [](FakeInput& in) { in.postResults.assign(1000, PostResult::QueueFull); },
-       "ab", RunOutcome::TargetRefused, kQueueFullGiveUpMs, 0},
+      {"a queue that stays full",
+       [](FakeInput& in) { in.postResults.assign(1000, PostResult::QueueFull); }, "ab",
+       RunOutcome::TargetRefused, kQueueFullGiveUpMs, 0},
       {"a window that never repaints",
        [](FakeInput& in) {
          in.slowTarget = true;
