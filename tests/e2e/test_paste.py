@@ -40,6 +40,13 @@ def clipboard_formats(session):
     return json.loads(clipdata(session, "dump").strip().splitlines()[-1])
 
 
+def readable_formats(session):
+    """The clipboard's formats when each that holds bytes reads back; None
+    while one does not (GDI handles have no size and count as read)."""
+    formats = clipboard_formats(session)
+    return formats if all(f.get("size", 0) is not None for f in formats) else None
+
+
 def put_users_clipboard(session):
     with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
         f.write(USERS_TEXT)
@@ -47,7 +54,11 @@ def put_users_clipboard(session):
         clipdata(session, "set", "Z:" + f.name.replace("/", "\\"))
     finally:
         os.unlink(f.name)
-    formats = clipboard_formats(session)
+    # Wine makes the formats it derives (CF_DIBV5 from the picture) a moment
+    # after the setting program is gone: read until every one reads back.
+    formats = wait_for(lambda: readable_formats(session), 5,
+                       lambda: f"every format of the user's clipboard to read back "
+                               f"({clipboard_formats(session)})")
     names = {f["id"] for f in formats} | {f["name"] for f in formats}
     for wanted in (13, 8, "HTML Format"):  # CF_UNICODETEXT, CF_DIB
         if wanted not in names:
